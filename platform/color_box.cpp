@@ -1,0 +1,220 @@
+#include "color_box.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListView>
+#include <QPainter>
+#include <QPixmap>
+#include <QScopedValueRollback>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+struct Entry {
+    const char* name;
+    Color color;
+};
+
+using namespace colors;
+
+constexpr std::array<Entry, ColorBox::kEntryCount> kEntries = {{
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clMoneyGreen", clMoneyGreen},
+    {"clSkyBlue", clSkyBlue},
+    {"clCream", clCream},
+    {"clMedGray", clMedGray},
+    {"clActiveBorder", clActiveBorder},
+    {"clActiveCaption", clActiveCaption},
+    {"clAppWorkSpace", clAppWorkSpace},
+    {"clBackground", clBackground},
+    {"clBtnFace", clBtnFace},
+    {"clBtnHighlight", clBtnHighlight},
+    {"clBtnShadow", clBtnShadow},
+    {"clBtnText", clBtnText},
+    {"clCaptionText", clCaptionText},
+    {"clGradientActiveCaption", clGradientActiveCaption},
+    {"clGradientInactiveCaption", clGradientInactiveCaption},
+    {"clGrayText", clGrayText},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+    {"clHotLight", clHotLight},
+    {"clInactiveBorder", clInactiveBorder},
+    {"clInactiveCaption", clInactiveCaption},
+    {"clInactiveCaptionText", clInactiveCaptionText},
+    {"clInfoBk", clInfoBk},
+    {"clInfoText", clInfoText},
+    {"clMenu", clMenu},
+    {"clMenuBar", clMenuBar},
+    {"clMenuHighlight", clMenuHighlight},
+    {"clMenuText", clMenuText},
+    {"clScrollBar", clScrollBar},
+    {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight},
+    {"clWindow", clWindow},
+    {"clWindowFrame", clWindowFrame},
+    {"clWindowText", clWindowText},
+}};
+
+constexpr QSize kSwatchSize{12, 12};
+
+// A square of `color` with a black outline. The same picture serves every icon mode but the
+// disabled one, so a selected entry shows its true colour rather than one tinted by the style.
+QIcon swatchIcon(const QColor& color)
+{
+    QPixmap swatch{kSwatchSize};
+    swatch.fill(color);
+    {
+        QPainter painter{&swatch};
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, kSwatchSize.width() - 1, kSwatchSize.height() - 1);
+    }
+    QIcon icon;
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected}) {
+        icon.addPixmap(swatch, mode);
+    }
+    return icon;
+}
+
+// Draws each entry of the list as its colour's square and its identifier, 16 pixels high.
+class ColorEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(ColorBox::kItemHeight);
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = swatchIcon(ColorBox::colorAt(index.row()).resolve());
+        option->decorationSize = kSwatchSize;
+    }
+};
+
+// The list shown when the box is open. It tells the box whenever a key moves its cursor, so
+// that the selection follows the keys at once; the mouse moving over the list only highlights.
+class ColorListView : public QListView {
+public:
+    explicit ColorListView(QComboBox& box, std::function<void(int)> keyMovedTo)
+        : box_{box}, keyMovedTo_{std::move(keyMovedTo)}
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QModelIndex before = currentIndex();
+        QListView::keyPressEvent(event);
+        if (currentIndex().isValid() && currentIndex() != before) {
+            keyMovedTo_(currentIndex().row());
+        }
+    }
+
+    void initViewItemOption(QStyleOptionViewItem* option) const override
+    {
+        QListView::initViewItemOption(option);
+        option->showDecorationSelected = true;
+        option->font = box_.font();
+    }
+
+private:
+    QComboBox& box_;
+    std::function<void(int)> keyMovedTo_;
+};
+
+}  // namespace
+
+ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
+{
+    setEditable(false);
+    setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
+    setItemDelegate(new ColorEntryDelegate{this});
+    setIconSize(kSwatchSize);
+    for (const Entry& entry : kEntries) {
+        addItem(QString::fromLatin1(entry.name));
+    }
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!selectingFromCode_) {
+            Q_EMIT userChangedSelection();
+        }
+    });
+}
+
+void ColorBox::setSelected(Color color)
+{
+    const auto found = std::ranges::find(kEntries, color, &Entry::color);
+    const int index = found == kEntries.end() ? -1 : static_cast<int>(found - kEntries.begin());
+    const QScopedValueRollback fromCode{selectingFromCode_, true};
+    setCurrentIndex(index);
+}
+
+Color ColorBox::selected() const
+{
+    return colorAt(currentIndex());
+}
+
+Color ColorBox::colorAt(int index)
+{
+    if (index < 0 || index >= kEntryCount) {
+        return clBlack;
+    }
+    return kEntries[static_cast<std::size_t>(index)].color;
+}
+
+void ColorBox::initStyleOption(QStyleOptionComboBox* option) const
+{
+    QComboBox::initStyleOption(option);
+    if (currentIndex() >= 0) {
+        option->currentIcon = swatchIcon(selected().resolve());
+        option->iconSize = kSwatchSize;
+    }
+}
+
+void ColorBox::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    // The squares of the system colours are painted from the desktop's palette of the moment.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        update();
+        view()->viewport()->update();
+    }
+}
+
+void ColorBox::followListCursor(int row)
+{
+    if (row != currentIndex()) {
+        setCurrentIndex(row);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "color.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class GraphicControl;
+
+// A windowed control that hosts graphic controls. It keeps one image of what it shows:
+// repainting a rectangle renders its background and graphic controls there afresh, while
+// drawing on a canvas writes straight into the image and only sends the touched rectangle to
+// the screen. Its windowed children lie above every graphic control.
+class Container : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Container(QWidget* parent = nullptr);
+    ~Container() override;
+
+    [[nodiscard]] Color color() const { return color_; }
+    void setColor(Color color);
+
+    // Marks a rectangle for repainting: whatever was drawn there is lost.
+    void invalidateRect(const QRect& rect);
+
+    // Draws straight into the image, clipped to `clip` and to the parts of the container that
+    // no windowed child covers, then sends the touched rectangle to the screen.
+    void drawOnImage(const QRect& clip, const std::function<QRect(QPainter&)>& draw);
+
+    // The topmost visible graphic control under a point, if any.
+    [[nodiscard]] GraphicControl* graphicControlAt(QPoint point) const;
+
+    [[nodiscard]] const std::vector<GraphicControl*>& graphicControls() const { return controls_; }
+
+    // What the container shows now, as the screen would get it (for tests and screenshots).
+    [[nodiscard]] QImage renderedImage();
+
+protected:
+    // Paints the container's own face under its graphic controls.
+    virtual void paintBackground(QPainter& painter, const QRect& rect);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+
+private:
+    friend class GraphicControl;
+    void addGraphicControl(GraphicControl* control);
+    void removeGraphicControl(GraphicControl* control);
+
+    void ensureImage();
+    void renderStale(const QRegion& region);
+    [[nodiscard]] QRegion uncoveredByChildren(const QRect& rect) const;
+    void updateCursor(const GraphicControl* control);
+
+    std::vector<GraphicControl*> controls_;
+    QImage image_;
+    QRegion stale_;
+    Color color_;
+    GraphicControl* captured_ = nullptr;
+    GraphicControl* pressed_ = nullptr;
+};
+
+}  // namespace platform

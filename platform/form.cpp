@@ -1,0 +1,138 @@
+#include "form.h"
+
+#include "graphic_control.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+int ScaledBy(int value, int numerator, int denominator)
+{
+    // Rounds half away from zero, like the integer scaling of classic desktop layouts.
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+QRect ScaledBy(const QRect& rect, int numerator, int denominator)
+{
+    return {ScaledBy(rect.left(), numerator, denominator), ScaledBy(rect.top(), numerator, denominator),
+            ScaledBy(rect.width(), numerator, denominator), ScaledBy(rect.height(), numerator, denominator)};
+}
+
+void ScaleChildren(QWidget* widget, int numerator, int denominator)
+{
+    if (auto* container = qobject_cast<Container*>(widget)) {
+        for (GraphicControl* control : container->graphicControls()) {
+            control->setBounds(ScaledBy(control->bounds(), numerator, denominator));
+        }
+    }
+    for (QObject* object : widget->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isWindow()) {
+            continue;
+        }
+        child->setGeometry(ScaledBy(child->geometry(), numerator, denominator));
+        ScaleChildren(child, numerator, denominator);
+    }
+}
+
+}  // namespace
+
+Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font{QStringLiteral("MS Sans Serif")};
+    font.setPixelSize(ScaledBy(kDesignFontPixels, logicalDpiY(), 96));
+    font.setStyleHint(QFont::SansSerif);
+    setFont(font);
+    resize(designOuterSize_);
+}
+
+void Form::scaleToFont()
+{
+    const int textHeight = QFontMetrics{font()}.height();
+    if (textHeight != kDesignTextHeight) {
+        ScaleChildren(this, textHeight, kDesignTextHeight);
+    }
+}
+
+QSize Form::frameExtra() const
+{
+    const QWindow* window = windowHandle();
+    if (window == nullptr) {
+        return {};
+    }
+    const QMargins margins = window->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+QSize Form::outerSize() const
+{
+    return size() + frameExtra();
+}
+
+void Form::setOuterSize(QSize size)
+{
+    resize((size - frameExtra()).expandedTo({1, 1}));
+}
+
+void Form::placeOnDesktop()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect{};
+    const QSize outer = outerSize();
+    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
+    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
+    move(desktop.left() + left, desktop.top() + top);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    Container::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        frameExtraSeen_ = frameExtra();
+        setOuterSize(designOuterSize_);
+        placeOnDesktop();
+    }
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    Container::resizeEvent(event);
+    // A window manager reports its frame only once the window is mapped: the window then
+    // takes its outer size afresh, as long as it was not resized in between.
+    const QSize extra = frameExtra();
+    if (placed_ && extra != frameExtraSeen_ && size() + frameExtraSeen_ == designOuterSize_) {
+        frameExtraSeen_ = extra;
+        setOuterSize(designOuterSize_);
+        placeOnDesktop();
+        return;
+    }
+    if (onResize) {
+        const QSize outer = outerSize();
+        onResize(outer.width(), outer.height());
+    }
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    Container::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange && onLocaleChange) {
+        onLocaleChange();
+    }
+}
+
+}  // namespace platform

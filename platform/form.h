@@ -1,0 +1,49 @@
+#pragma once
+
+#include "container.h"
+
+#include <QSize>
+
+#include <functional>
+
+namespace platform {
+
+// The top-level window. Its size is given and reported as the outer size, frame included as
+// the window manager reports it; it is centred on the whole desktop when first shown.
+class Form : public Container {
+    Q_OBJECT
+
+public:
+    // The font every control uses, scaled from 96 dots per inch to the screen's setting.
+    static constexpr int kDesignFontPixels = 11;
+    static constexpr int kDesignTextHeight = 13;
+
+    explicit Form(QSize designOuterSize);
+
+    [[nodiscard]] QSize outerSize() const;
+    void setOuterSize(QSize size);
+
+    // Runs with the outer width and height on every resize of the window.
+    std::function<void(int, int)> onResize;
+    // Runs when the system announces a change of the user's locale settings.
+    std::function<void()> onLocaleChange;
+
+    // Scales every position and size of the children by the ratio of the font's text height to
+    // the height the layout was made for, when they differ.
+    void scaleToFont();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] QSize frameExtra() const;
+    void placeOnDesktop();
+
+    QSize designOuterSize_;
+    QSize frameExtraSeen_;
+    bool placed_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+
+namespace platform {
+
+class Container;
+
+// A control without a window of its own: its container paints it, in creation order, into the
+// container's picture, and routes the pointer to it. Changing its bounds or visibility repaints
+// its old and new rectangles on the container.
+class GraphicControl {
+public:
+    explicit GraphicControl(Container* parent);
+    virtual ~GraphicControl();
+    GraphicControl(const GraphicControl&) = delete;
+    GraphicControl& operator=(const GraphicControl&) = delete;
+
+    [[nodiscard]] Container* parent() const { return parent_; }
+
+    [[nodiscard]] QRect bounds() const { return bounds_; }
+    [[nodiscard]] int left() const { return bounds_.left(); }
+    [[nodiscard]] int top() const { return bounds_.top(); }
+    [[nodiscard]] int width() const { return bounds_.width(); }
+    [[nodiscard]] int height() const { return bounds_.height(); }
+    void setBounds(const QRect& bounds);
+    void setLeft(int left) { setBounds({left, top(), width(), height()}); }
+    void setTop(int top) { setBounds({left(), top, width(), height()}); }
+    void setWidth(int width) { setBounds({left(), top(), width, height()}); }
+    void setHeight(int height) { setBounds({left(), top(), width(), height}); }
+
+    [[nodiscard]] bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
+
+    [[nodiscard]] Qt::CursorShape cursor() const { return cursor_; }
+    void setCursor(Qt::CursorShape cursor) { cursor_ = cursor; }
+
+    // Repaints the control's rectangle on its container.
+    void invalidate();
+
+    // Pointer events, in the control's own coordinates.
+    std::function<void(QPoint)> onMouseMove;
+    std::function<void()> onClick;
+
+    // Paints the control; the painter's origin is the control's top-left corner and it is
+    // clipped to the control's rectangle.
+    virtual void paint(QPainter& painter) const = 0;
+
+private:
+    Container* parent_;
+    QRect bounds_;
+    bool visible_ = true;
+    Qt::CursorShape cursor_ = Qt::ArrowCursor;
+};
+
+}  // namespace platform

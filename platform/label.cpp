@@ -1,0 +1,90 @@
+#include "label.h"
+
+#include "container.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+QStringList WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (line.isEmpty()) {
+            line = word;
+        } else if (const QString longer = line + QLatin1Char(' ') + word; metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+        } else {
+            lines.append(line);
+            line = word;
+        }
+    }
+    lines.append(line);
+    return lines;
+}
+
+}  // namespace
+
+Label::Label(Container* parent) : GraphicControl{parent}
+{
+}
+
+void Label::setCaption(const QString& caption)
+{
+    if (caption == caption_) {
+        return;
+    }
+    caption_ = caption;
+    invalidate();
+    adjustBounds();
+}
+
+QStringList Label::lines() const
+{
+    if (!wordWrap_) {
+        return {caption_};
+    }
+    return WrapAtSpaces(caption_, QFontMetrics{parent()->font()}, width());
+}
+
+void Label::adjustBounds()
+{
+    const QFontMetrics metrics{parent()->font()};
+    const QStringList text = lines();
+    int widest = 0;
+    for (const QString& line : text) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const int newHeight = static_cast<int>(text.size()) * metrics.height();
+    const int newLeft = alignment_ == Alignment::Right ? left() + width() - widest : left();
+    setBounds({newLeft, top(), widest, newHeight});
+}
+
+void Label::paint(QPainter& painter) const
+{
+    if (!transparent_) {
+        painter.fillRect(QRect{0, 0, width(), height()}, color_.resolve());
+    }
+    painter.setFont(parent()->font());
+    painter.setPen(colors::clWindowText.resolve());
+    const QFontMetrics metrics{parent()->font()};
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment_ == Alignment::Right) {
+        horizontal = Qt::AlignRight;
+    } else if (alignment_ == Alignment::Center) {
+        horizontal = Qt::AlignHCenter;
+    }
+    int y = 0;
+    for (const QString& line : lines()) {
+        painter.drawText(QRect{0, y, width(), metrics.height()}, static_cast<int>(horizontal | Qt::AlignTop), line);
+        y += metrics.height();
+    }
+}
+
+}  // namespace platform

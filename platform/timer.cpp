@@ -1,0 +1,69 @@
+#include "timer.h"
+
+#include <QTimerEvent>
+
+namespace platform {
+
+namespace {
+bool refuseTimers = false;
+}
+
+Timer::Timer(QObject* parent) : QObject{parent}
+{
+}
+
+Timer::~Timer()
+{
+    stop();
+}
+
+void Timer::RefuseTimers(bool refuse)
+{
+    refuseTimers = refuse;
+}
+
+void Timer::setEnabled(bool enabled)
+{
+    if (enabled == isEnabled()) {
+        return;
+    }
+    if (enabled) {
+        start();
+    } else {
+        stop();
+    }
+}
+
+void Timer::setInterval(int milliseconds)
+{
+    interval_ = milliseconds;
+    if (isEnabled()) {
+        stop();
+        start();
+    }
+}
+
+void Timer::start()
+{
+    timerId_ = refuseTimers ? 0 : startTimer(interval_, Qt::PreciseTimer);
+    if (timerId_ == 0) {
+        throw OutOfResources{"Pas assez de timers disponibles"};
+    }
+}
+
+void Timer::stop()
+{
+    if (timerId_ != 0) {
+        killTimer(timerId_);
+        timerId_ = 0;
+    }
+}
+
+void Timer::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == timerId_ && onTimer) {
+        onTimer();
+    }
+}
+
+}  // namespace platform

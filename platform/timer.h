@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <stdexcept>
+
+namespace platform {
+
+// The system could not give a timer: the message is the one shown to the user.
+class OutOfResources : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A timer that runs its handler on the event loop, as often as the system delivers its events
+// up to the requested interval. Enabling it can fail, which throws OutOfResources.
+class Timer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Timer(QObject* parent);
+    ~Timer() override;
+
+    [[nodiscard]] bool isEnabled() const { return timerId_ != 0; }
+    void setEnabled(bool enabled);
+
+    [[nodiscard]] int interval() const { return interval_; }
+    void setInterval(int milliseconds);
+
+    std::function<void()> onTimer;
+
+    // Makes every later request for a timer fail, as an exhausted system would.
+    static void RefuseTimers(bool refuse);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void start();
+    void stop();
+
+    int interval_ = 1000;
+    int timerId_ = 0;
+};
+
+}  // namespace platform

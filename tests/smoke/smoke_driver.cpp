@@ -1,0 +1,649 @@
+// Starts Balistrophe on a bare X server, finds its window, optionally presses Start and checks
+// the trail of the default flight pixel by pixel, then closes the window as a window manager
+// would and requires a clean exit.
+//
+// Usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly]
+// The X server is the one named by DISPLAY. SMOKE_WRAPPER, when set, is a command line put in
+// front of the program (for example a memory checker); every wait is then more generous.
+
+#include "flight/flight_model.h"
+
+#include <QImage>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kWindowTitle = "Tir Balistrophe";
+
+// The window at its design size. With no window manager there is no frame, so the outer size
+// the layout works with is the client size.
+constexpr int kWindowWidth = 790;
+constexpr int kWindowHeight = 496;
+
+// Where the resize rule puts things at that size.
+constexpr int kPanelWidth = 101;
+constexpr int kPanelLeft = kWindowWidth - kPanelWidth - 10;
+constexpr int kPanelTop = 4;
+constexpr int kPicLeft = 24;
+constexpr int kPicTop = -1;
+constexpr int kPicWidth = kWindowWidth - kPanelWidth;
+constexpr int kPicHeight = kWindowHeight - 65;
+
+// The Start button, inside the panel.
+constexpr int kStartLeft = kPanelLeft + 16;
+constexpr int kStartTop = kPanelTop + 289;
+constexpr int kStartWidth = 73;
+constexpr int kStartHeight = 28;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    std::string program;
+    std::optional<std::string> screenshot;
+    bool fly = false;
+};
+
+struct Timeouts {
+    Clock::duration window;
+    Clock::duration trail;
+    Clock::duration exit;
+};
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    if (argc < 2) {
+        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly]");
+    }
+    Options options;
+    options.program = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--fly") {
+            options.fly = true;
+        } else if (argument == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
+        } else {
+            throw Failure("unknown or incomplete option: " + argument);
+        }
+    }
+    return options;
+}
+
+std::vector<std::string> WrapperWords()
+{
+    std::vector<std::string> words;
+    const char* wrapper = std::getenv("SMOKE_WRAPPER");
+    if (wrapper == nullptr) {
+        return words;
+    }
+    std::istringstream stream(wrapper);
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::string DescribeStatus(int status)
+{
+    if (WIFEXITED(status)) {
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return std::string("signal ") + strsignal(WTERMSIG(status));
+    }
+    return "status " + std::to_string(status);
+}
+
+// The program under test, in a process group of its own so that a wrapper's children go too.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& command)
+    {
+        std::vector<char*> argv;
+        for (const std::string& word : command) {
+            argv.push_back(const_cast<char*>(word.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::fflush(nullptr);
+        const pid_t driver = getpid();
+        pid_ = fork();
+        if (pid_ < 0) {
+            throw Failure(std::string("cannot fork: ") + std::strerror(errno));
+        }
+        if (pid_ == 0) {
+            setpgid(0, 0);
+#ifdef __linux__
+            // Should the driver itself be killed (a test timeout), the program goes with it.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != driver) {
+                _exit(127);
+            }
+#endif
+            execvp(argv[0], argv.data());
+            std::fprintf(stderr, "smoke: cannot run %s: %s\n", argv[0], std::strerror(errno));
+            _exit(127);
+        }
+        setpgid(pid_, pid_);
+    }
+
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    ~Child()
+    {
+        if (status_) {
+            return;
+        }
+        kill(-pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+
+    // The exit status once the process has ended, without waiting.
+    std::optional<int> ExitStatus()
+    {
+        if (!status_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+            }
+        }
+        return status_;
+    }
+
+    std::optional<int> WaitForExit(Clock::duration timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (!ExitStatus() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        return ExitStatus();
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Requests about windows that vanish meanwhile fail; that must not end the driver.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+class Connection {
+public:
+    Connection()
+    {
+        const char* name = std::getenv("DISPLAY");
+        if (name == nullptr || *name == '\0') {
+            throw Failure("DISPLAY is not set");
+        }
+        const auto deadline = Clock::now() + 5s;
+        while ((display_ = XOpenDisplay(name)) == nullptr && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        if (display_ == nullptr) {
+            throw Failure(std::string("cannot connect to X display ") + name);
+        }
+        XSetErrorHandler(IgnoreXError);
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+            throw Failure("the X server lacks the XTEST extension");
+        }
+    }
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ~Connection() { XCloseDisplay(display_); }
+
+    Display* get() const { return display_; }
+
+private:
+    Display* display_ = nullptr;
+};
+
+std::optional<std::string> Utf8Property(Display* display, Window window, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &remaining, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    std::string bytes(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+    if (format != 8) {
+        return std::nullopt;
+    }
+    if (type == XA_STRING) {  // ISO 8859-1
+        std::string utf8;
+        for (const unsigned char c : bytes) {
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return utf8;
+    }
+    return bytes;
+}
+
+bool HasTitle(Display* display, Window window, const std::string& title)
+{
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    return Utf8Property(display, window, netName) == title ||
+           Utf8Property(display, window, XA_WM_NAME) == title;
+}
+
+std::optional<Window> FindMappedWindow(Display* display, const std::string& title)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        return std::nullopt;
+    }
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            HasTitle(display, children[i], title)) {
+            found = children[i];
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+Window WaitForWindow(Display* display, Child& child, Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (const auto status = child.ExitStatus()) {
+            throw Failure("the program ended before showing its window (" + DescribeStatus(*status) + ")");
+        }
+        if (const auto window = FindMappedWindow(display, kWindowTitle)) {
+            return *window;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    throw Failure(std::string("no mapped top-level window titled \"") + kWindowTitle + "\" appeared");
+}
+
+struct Geometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+std::string Describe(const Geometry& geometry)
+{
+    return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" +
+           std::to_string(geometry.left) + ", " + std::to_string(geometry.top) + ")";
+}
+
+Geometry RootGeometry(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        throw Failure("the window vanished");
+    }
+    int left = 0;
+    int top = 0;
+    Window unused = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
+    return {left, top, attributes.width, attributes.height};
+}
+
+Geometry CentredGeometry(Display* display)
+{
+    const int screen = DefaultScreen(display);
+    return {std::max(0, (DisplayWidth(display, screen) - kWindowWidth) / 2),
+            std::max(0, (DisplayHeight(display, screen) - kWindowHeight) / 2), kWindowWidth, kWindowHeight};
+}
+
+// Allows a moment for a window that settles right after mapping.
+void CheckCentred(Display* display, Window window)
+{
+    const Geometry expected = CentredGeometry(display);
+    Geometry actual;
+    const auto deadline = Clock::now() + 2s;
+    do {
+        actual = RootGeometry(display, window);
+        if (actual == expected) {
+            return;
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (Clock::now() < deadline);
+    throw Failure("window is " + Describe(actual) + ", expected " + Describe(expected) + " (centred)");
+}
+
+class Screenshot {
+public:
+    Screenshot(Display* display, Window window)
+    {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) {
+            throw Failure("the window vanished");
+        }
+        visual_ = attributes.visual;
+        image_ = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                           static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image_ == nullptr) {
+            throw Failure("cannot grab the window's contents");
+        }
+    }
+
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    ~Screenshot() { XDestroyImage(image_); }
+
+    int Width() const { return image_->width; }
+    int Height() const { return image_->height; }
+
+    Rgb At(int x, int y) const
+    {
+        const unsigned long pixel = XGetPixel(image_, x, y);
+        return {Channel(pixel, visual_->red_mask), Channel(pixel, visual_->green_mask),
+                Channel(pixel, visual_->blue_mask)};
+    }
+
+    void Save(const std::string& path) const
+    {
+        QImage image(Width(), Height(), QImage::Format_RGB32);
+        for (int y = 0; y < Height(); ++y) {
+            for (int x = 0; x < Width(); ++x) {
+                const Rgb colour = At(x, y);
+                image.setPixel(x, y, qRgb(colour.red, colour.green, colour.blue));
+            }
+        }
+        if (!image.save(QString::fromStdString(path), "PNG")) {
+            throw Failure("cannot save the screenshot to " + path);
+        }
+    }
+
+    // An unpainted window shows black or the server's black and white root pattern; any other
+    // colour in the rectangle means the program has painted there.
+    bool ShowsPaint(int left, int top, int width, int height) const
+    {
+        for (int y = top; y < top + height; ++y) {
+            for (int x = left; x < left + width; ++x) {
+                const Rgb colour = At(x, y);
+                const int sum = colour.red + colour.green + colour.blue;
+                if (sum != 0 && sum != 3 * 255) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    static int Channel(unsigned long pixel, unsigned long mask)
+    {
+        if (mask == 0) {
+            return 0;
+        }
+        const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
+        const unsigned long maximum = mask >> std::countr_zero(mask);
+        return static_cast<int>((value * 255 + maximum / 2) / maximum);
+    }
+
+    Visual* visual_ = nullptr;
+    XImage* image_ = nullptr;
+};
+
+void WaitUntilPainted(Display* display, Window window, Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (Screenshot(display, window).ShowsPaint(kStartLeft, kStartTop, kStartWidth, kStartHeight)) {
+            return;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    throw Failure("the Start button never appeared at window (" + std::to_string(kStartLeft) + ", " +
+                  std::to_string(kStartTop) + ")");
+}
+
+void Click(Display* display, Window window, int x, int y)
+{
+    const Geometry geometry = RootGeometry(display, window);
+    XTestFakeMotionEvent(display, DefaultScreen(display), geometry.left + x, geometry.top + y, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(100ms);
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(50ms);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    XSync(display, False);
+}
+
+struct TrailPixel {
+    int tick = 0;  // 0 is the launch point, where the first segment starts
+    int x = 0;
+    int y = 0;
+};
+
+// Every point the default flight's segments start from, in window coordinates, that the drawing
+// area shows at the design size: inside the drawing area and left of the panel. A segment stops
+// short of its end point, where the next one starts, so the landing point itself stays undrawn.
+std::vector<TrailPixel> DefaultTrail()
+{
+    flight::FlightModel model;
+    model.g = flight::kEarthGravity;
+    model.dt = flight::kTick;
+    model.kair = 0;
+    model.alt = 0;
+    model.vitesse = 15;
+    model.angle = 30;
+    model.LaunchFlight();
+
+    std::vector<flight::ScreenPoint> points{{0, kPicHeight - 2}};
+    do {
+        model.StepFlight();
+        points.push_back(model.ToPixels(kPicHeight));
+    } while (!model.Landed() && points.size() < 100000);
+    points.pop_back();
+
+    std::vector<TrailPixel> trail;
+    for (std::size_t tick = 0; tick < points.size(); ++tick) {
+        const int x = kPicLeft + points[tick].column;
+        const int y = kPicTop + points[tick].row;
+        const bool shown = x >= std::max(0, kPicLeft) && x < std::min(kPanelLeft, kPicLeft + kPicWidth) &&
+                           y >= std::max(0, kPicTop) && y < std::min(kWindowHeight, kPicTop + kPicHeight);
+        if (shown) {
+            trail.push_back({static_cast<int>(tick), x, y});
+        }
+    }
+    return trail;
+}
+
+std::vector<TrailPixel> NotRed(const Screenshot& screenshot, const std::vector<TrailPixel>& trail)
+{
+    std::vector<TrailPixel> wrong;
+    for (const TrailPixel& pixel : trail) {
+        const Rgb colour = screenshot.At(pixel.x, pixel.y);
+        if (colour.red != 255 || colour.green != 0 || colour.blue != 0) {
+            wrong.push_back(pixel);
+        }
+    }
+    return wrong;
+}
+
+std::string DescribeWrong(const Screenshot& screenshot, const std::vector<TrailPixel>& wrong,
+                          std::size_t total)
+{
+    std::string text = std::to_string(wrong.size()) + " of " + std::to_string(total) +
+                       " trail pixels are not red (255,0,0):";
+    constexpr std::size_t kShown = 12;
+    for (std::size_t i = 0; i < std::min(wrong.size(), kShown); ++i) {
+        const TrailPixel& pixel = wrong[i];
+        const Rgb colour = screenshot.At(pixel.x, pixel.y);
+        text += " tick " + std::to_string(pixel.tick) + " (" + std::to_string(pixel.x) + "," +
+                std::to_string(pixel.y) + ")=" + std::to_string(colour.red) + "," +
+                std::to_string(colour.green) + "," + std::to_string(colour.blue) + ";";
+    }
+    if (wrong.size() > kShown) {
+        text += " ...";
+    }
+    return text;
+}
+
+void Fly(Display* display, Window window, const Options& options, Clock::duration timeout)
+{
+    Click(display, window, kStartLeft + kStartWidth / 2, kStartTop + kStartHeight / 2);
+
+    const std::vector<TrailPixel> trail = DefaultTrail();
+    if (trail.empty()) {
+        throw Failure("the default flight has no visible point");
+    }
+    // The flight takes well under a second; keep looking until the whole trail is there.
+    std::this_thread::sleep_for(500ms);
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline && !NotRed(Screenshot(display, window), trail).empty()) {
+        std::this_thread::sleep_for(100ms);
+    }
+    const Screenshot screenshot(display, window);
+    if (options.screenshot) {
+        screenshot.Save(*options.screenshot);
+    }
+    const std::vector<TrailPixel> wrong = NotRed(screenshot, trail);
+    if (!wrong.empty()) {
+        throw Failure(DescribeWrong(screenshot, wrong, trail.size()));
+    }
+    std::printf("smoke: all %zu trail pixels of the default flight are red\n", trail.size());
+}
+
+void RequestClose(Display* display, Window window)
+{
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Atom* supported = nullptr;
+    int count = 0;
+    bool accepts = false;
+    if (XGetWMProtocols(display, window, &supported, &count)) {
+        accepts = std::find(supported, supported + count, deleteWindow) != supported + count;
+        XFree(supported);
+    }
+    if (!accepts) {
+        throw Failure("the window does not take part in WM_DELETE_WINDOW");
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    if (!XSendEvent(display, window, False, NoEventMask, &event)) {
+        throw Failure("cannot send WM_DELETE_WINDOW");
+    }
+    XSync(display, False);
+}
+
+int Run(const Options& options)
+{
+    std::vector<std::string> command = WrapperWords();
+    const bool wrapped = !command.empty();
+    const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 2s, 10s};
+    command.push_back(options.program);
+
+    const Connection connection;
+    Display* display = connection.get();
+    Child child(command);
+
+    try {
+        const Window window = WaitForWindow(display, child, timeouts.window);
+        CheckCentred(display, window);
+        std::printf("smoke: window \"%s\" is %dx%d and centred\n", kWindowTitle, kWindowWidth, kWindowHeight);
+        WaitUntilPainted(display, window, timeouts.window);
+
+        if (options.fly) {
+            Fly(display, window, options, timeouts.trail);
+        } else if (options.screenshot) {
+            Screenshot(display, window).Save(*options.screenshot);
+        }
+
+        RequestClose(display, window);
+    } catch (const Failure& failure) {
+        // A vanished window is most often a crash; say so.
+        if (const auto status = child.WaitForExit(500ms)) {
+            throw Failure(std::string(failure.what()) + " (the program had ended with " +
+                          DescribeStatus(*status) + ")");
+        }
+        throw;
+    }
+    const auto status = child.WaitForExit(timeouts.exit);
+    if (!status) {
+        throw Failure("the program did not exit after its window was asked to close");
+    }
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+        throw Failure("the program ended with " + DescribeStatus(*status));
+    }
+    std::printf("smoke: the program closed with exit status 0\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    try {
+        return Run(ParseOptions(argc, argv));
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "smoke: FAIL: %s\n", failure.what());
+        return 1;
+    }
+}

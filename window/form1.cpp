@@ -1,0 +1,186 @@
+// The window's handlers: they bind the controls to the flight and the target.
+#include "form1.h"
+
+#include "open_link.h"
+#include "program_state.h"
+
+#include "platform/color_box.h"
+#include "platform/glyph_button.h"
+#include "platform/label.h"
+#include "platform/locale_settings.h"
+#include "platform/message_box.h"
+#include "platform/number_format.h"
+#include "platform/paint_box.h"
+#include "platform/panel.h"
+#include "platform/picture.h"
+#include "platform/resources.h"
+#include "platform/shape.h"
+#include "platform/timer.h"
+#include "platform/track_bar.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+using Extended = long double;
+
+namespace {
+
+QString Formatted(const char* pattern, Extended value)
+{
+    return platform::FormatFloat(QLatin1String(pattern), value, platform::DecimalSeparator());
+}
+
+}  // namespace
+
+// One tick of the flight: step, draw the segment to the new point, move the markers and, on
+// landing, stop and judge the target.
+void TForm1::vol()
+{
+    Flight.StepFlight();
+    const flight::ScreenPoint point = Flight.ToPixels(pic->height());
+    pic->canvas().lineTo(point.column, point.row);
+    shapehoriz->setLeft(point.column + pic->left() - 2);
+    shapevert->setTop(pic->top() + point.row - 2);
+    if (!Flight.Landed()) {
+        return;
+    }
+    Timer1->setEnabled(false);
+    GroupBox1->setEnabled(true);
+    comstart->setEnabled(true);
+    if (Target.IsHit(point.column, pic->left())) {
+        platform::ShowMessage(QStringLiteral("Tir réussi!..."), QStringLiteral("Ouuuiiii!..."),
+                              platform::MessageIcon::Exclamation);
+    }
+}
+
+void TForm1::vbarChange()
+{
+    Flight.vitesse = static_cast<float>(vbar->position() / 1.0L);
+    etiqv->setCaption(Formatted("0", Flight.vitesse));
+}
+
+void TForm1::abarChange()
+{
+    Flight.angle = static_cast<float>(abar->position());
+    etiqa->setCaption(Formatted("0", Flight.angle) + QStringLiteral("°"));
+}
+
+void TForm1::comstartClick()
+{
+    Flight.vitesse = static_cast<float>(vbar->position() / 1.0L);
+    Flight.angle = static_cast<float>(abar->position());
+    Timer1->setEnabled(true);
+    Flight.LaunchFlight();
+    pic->canvas().moveTo(0, pic->height() - 2);
+    GroupBox1->setEnabled(false);
+    comstart->setEnabled(false);
+}
+
+void TForm1::FormCreate()
+{
+    Flight.g = flight::kEarthGravity;
+    Flight.dt = flight::kTick;
+    pic->canvas().setPenColor(platform::colors::clRed);
+    Flight.kair = 0;
+
+    const QImage badge = platform::LoadResourceBitmap(QStringLiteral("tavrel"));
+    {
+        QPainter painter{&Image1->canvas()};
+        painter.drawImage(QPoint{0, 0}, badge);
+    }
+    Image1->canvasChanged();
+
+    BitBtn1->setGlyph(platform::LoadResourceBitmap(QStringLiteral("cible")));
+}
+
+void TForm1::Timer1Timer()
+{
+    vol();
+}
+
+void TForm1::oncolorclick()
+{
+    pic->canvas().setPenColor(ColorBox1->selected());
+}
+
+void TForm1::onpicmove(QPoint position)
+{
+    Label4->setLeft(position.x() + pic->left());
+    Label5->setTop(position.y() - 20);
+    Label4->setCaption(QStringLiteral("x: ") + Formatted("0.0", Extended{position.x()} / 10) + QStringLiteral(" m"));
+    Label5->setCaption(QStringLiteral("z: ") + Formatted("0.0", Extended{pic->height() - position.y()} / 10) +
+                       QStringLiteral(" m"));
+}
+
+// Keeps the panel at the right edge and stretches the drawing area, its rails and the target's
+// row with the window.
+void TForm1::onformresize(int width, int height)
+{
+    Panel1->move(width - Panel1->width() - 10, Panel1->y());
+    pic->setHeight(height - 65);
+    pic->setWidth(width - Panel1->width());
+    shapevert->setTop(pic->height() - 10);
+    shapehoriz->setTop(pic->height());
+    horiz->setTop(pic->height());
+    horiz->setWidth(pic->width());
+    vertic->setHeight(pic->height());
+    Label4->setTop(pic->height() + 20);
+    cible->setTop(pic->height() - 1);
+}
+
+void TForm1::chkairClick()
+{
+    Flight.kair = chkair->isChecked() ? flight::kAirDrag : 0.0F;
+}
+
+void TForm1::planet1Click()
+{
+    testplanet();
+}
+
+void TForm1::testplanet()
+{
+    if (planet1->isChecked()) {
+        chkair->setEnabled(true);
+        Flight.g = flight::kEarthGravity;
+        chkairClick();
+    } else {
+        chkair->setEnabled(false);
+        Flight.g = flight::kMoonGravity;
+        Flight.kair = 0;
+    }
+}
+
+void TForm1::planet2Click()
+{
+    testplanet();
+}
+
+void TForm1::BitBtn1Click()
+{
+    cible->setVisible(true);
+    Target.visible = cible->isVisible();
+    Target.PlaceTarget(pic->left());
+    cible->setLeft(Target.ciblex);
+    cible->setWidth(Target.ciblew);
+    cible->setTop(pic->height() - 1);
+}
+
+void TForm1::altbarChange()
+{
+    Flight.alt = static_cast<float>(Extended{300 - altbar->position()} / 10);
+    etiqalt->setCaption(Formatted("0.0", Flight.alt) + QStringLiteral(" m"));
+}
+
+void TForm1::comclsClick()
+{
+    pic->invalidate();
+}
+
+void TForm1::onrobclick()
+{
+    OpenLink(HomePageAddress);
+}
