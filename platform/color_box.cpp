@@ -186,7 +186,7 @@ Color ColorBox::selected() const
 Color ColorBox::colorAt(int index)
 {
     if (index < 0 || index >= kEntryCount) {
-        return clBlack;
+        return colors::clBlack;
     }
     return kEntries[static_cast<std::size_t>(index)].color;
 }

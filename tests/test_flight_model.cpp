@@ -192,7 +192,8 @@ void FlightModelTest::pixelsRoundHalvesToEven_data()
 
     QTest::newRow("0.25 m") << 0.25F << 2;
     QTest::newRow("0.35 m, just below the half") << 0.35F << 3;
-    QTest::newRow("0.45 m, just above the half") << 0.45F << 5;
+    QTest::newRow("0.45 m, whose float lies below the half") << 0.45F << 4;
+    QTest::newRow("1.25 m") << 1.25F << 12;
     QTest::newRow("-0.25 m") << -0.25F << -2;
     QTest::newRow("0.75 m") << 0.75F << 8;
 }

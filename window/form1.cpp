@@ -28,9 +28,15 @@ using Extended = long double;
 
 namespace {
 
-QString Formatted(const char* pattern, Extended value)
+QString Formatted(QStringView pattern, Extended value)
 {
-    return platform::FormatFloat(QLatin1String(pattern), value, platform::DecimalSeparator());
+    return platform::FormatFloat(pattern, value, platform::DecimalSeparator());
+}
+
+// Pixel and bar values are whole numbers; the divisions are made in extended precision.
+Extended Tenths(int value)
+{
+    return static_cast<Extended>(value) / 10;
 }
 
 }  // namespace
@@ -59,13 +65,13 @@ void TForm1::vol()
 void TForm1::vbarChange()
 {
     Flight.vitesse = static_cast<float>(vbar->position() / 1.0L);
-    etiqv->setCaption(Formatted("0", Flight.vitesse));
+    etiqv->setCaption(Formatted(u"0", Flight.vitesse));
 }
 
 void TForm1::abarChange()
 {
     Flight.angle = static_cast<float>(abar->position());
-    etiqa->setCaption(Formatted("0", Flight.angle) + QStringLiteral("°"));
+    etiqa->setCaption(Formatted(u"0", Flight.angle) + QStringLiteral("°"));
 }
 
 void TForm1::comstartClick()
@@ -110,8 +116,8 @@ void TForm1::onpicmove(QPoint position)
 {
     Label4->setLeft(position.x() + pic->left());
     Label5->setTop(position.y() - 20);
-    Label4->setCaption(QStringLiteral("x: ") + Formatted("0.0", Extended{position.x()} / 10) + QStringLiteral(" m"));
-    Label5->setCaption(QStringLiteral("z: ") + Formatted("0.0", Extended{pic->height() - position.y()} / 10) +
+    Label4->setCaption(QStringLiteral("x: ") + Formatted(u"0.0", Tenths(position.x())) + QStringLiteral(" m"));
+    Label5->setCaption(QStringLiteral("z: ") + Formatted(u"0.0", Tenths(pic->height() - position.y())) +
                        QStringLiteral(" m"));
 }
 
@@ -171,8 +177,8 @@ void TForm1::BitBtn1Click()
 
 void TForm1::altbarChange()
 {
-    Flight.alt = static_cast<float>(Extended{300 - altbar->position()} / 10);
-    etiqalt->setCaption(Formatted("0.0", Flight.alt) + QStringLiteral(" m"));
+    Flight.alt = static_cast<float>(Tenths(300 - altbar->position()));
+    etiqalt->setCaption(Formatted(u"0.0", Flight.alt) + QStringLiteral(" m"));
 }
 
 void TForm1::comclsClick()

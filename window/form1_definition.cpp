@@ -5,6 +5,7 @@
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
 #include "platform/label.h"
+#include "platform/locale_settings.h"
 #include "platform/message_box.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
@@ -56,7 +57,6 @@ TrackBar* MakeTrackBar(QWidget* parent, QRect bounds, Qt::Orientation orientatio
     bar->setPosition(position);
     bar->setPageSize(pageSize);
     bar->setTickSpacing(tickSpacing);
-    bar->setThumbLength(15);
     return bar;
 }
 
@@ -189,6 +189,7 @@ void TForm1::connectEvents()
 {
     chainTabOrder();
     onResize = [this](int width, int height) { onformresize(width, height); };
+    onLocaleChange = [] { ReadLocaleSettings(); };
     pic->onMouseMove = [this](QPoint position) { onpicmove(position); };
     Image1->onClick = [this] { onrobclick(); };
     Timer1->onTimer = [this] { Timer1Timer(); };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "color.h"
+
+#include <QComboBox>
+
+namespace platform {
+
+// A drop-down list of the 50 named colours: the 16 standard ones, 4 extended ones and the 30
+// system colours, each shown as a square of its colour followed by its identifier ("clRed").
+// System colours are painted with the colour their desktop element has at the time of painting.
+//
+// userChangedSelection() reports every change of the selected entry made by the user: a click in
+// the list, the arrow, Page, Home and End keys and the mouse wheel, and typing the start of an
+// identifier, with the list closed or open. While the list is open, keys move the selection at
+// once, as they do when it is closed; the mouse only highlights until it clicks.
+// Code selects with setSelected(), which reports nothing. (QComboBox's own setCurrentIndex()
+// would be taken for the user's choice.)
+class ColorBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    static constexpr int kItemHeight = 16;
+    static constexpr int kEntryCount = 50;
+
+    explicit ColorBox(QWidget* parent = nullptr);
+
+    // Selects the entry of `color`; a colour that has no entry leaves no entry selected.
+    void setSelected(Color color);
+    // The colour of the selected entry, or clBlack when no entry is selected.
+    [[nodiscard]] Color selected() const;
+    // The colour of the entry at `index` (0 to kEntryCount - 1), or clBlack outside the list.
+    [[nodiscard]] static Color colorAt(int index);
+
+Q_SIGNALS:
+    void userChangedSelection();
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* option) const override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void followListCursor(int row);
+
+    bool selectingFromCode_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+// A fresh main window, shown at its design size on the offscreen platform, with the program's
+// flight and target zeroed as at start-up.
+
+#include "window/form1.h"
+#include "window/program_state.h"
+
+#include "platform/locale_settings.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <memory>
+
+struct ShownWindow {
+    std::unique_ptr<TForm1> form;
+
+    ShownWindow()
+    {
+        Flight = {};
+        Target = {};
+        platform::ReadLocaleSettings();
+        form = std::make_unique<TForm1>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            qFatal("the main window was not exposed");
+        }
+    }
+
+    TForm1* operator->() const { return form.get(); }
+
+    // What the window shows now, child controls included, in window coordinates.
+    [[nodiscard]] QImage screen() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
