@@ -9,7 +9,6 @@
 #include <QScopedValueRollback>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
-
 #include <algorithm>
 #include <array>
 #include <functional>

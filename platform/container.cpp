@@ -21,10 +21,15 @@ Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFac
     setMouseTracking(true);
 }
 
+// The container owns its graphic controls, as a widget owns its children.
 Container::~Container()
 {
+    destroying_ = true;
     for (QObject* child : children()) {
         child->removeEventFilter(this);
+    }
+    while (!controls_.empty()) {
+        delete controls_.back();
     }
 }
 
@@ -48,7 +53,9 @@ void Container::removeGraphicControl(GraphicControl* control)
     if (pressed_ == control) {
         pressed_ = nullptr;
     }
-    invalidateRect(control->bounds());
+    if (!destroying_ && control->isVisible()) {
+        invalidateRect(control->bounds());
+    }
 }
 
 void Container::invalidateRect(const QRect& rect)

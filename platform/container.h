@@ -16,7 +16,8 @@ class GraphicControl;
 // A windowed control that hosts graphic controls. It keeps one image of what it shows:
 // repainting a rectangle renders its background and graphic controls there afresh, while
 // drawing on a canvas writes straight into the image and only sends the touched rectangle to
-// the screen. Its windowed children lie above every graphic control.
+// the screen. Its windowed children lie above every graphic control. It owns its graphic
+// controls and deletes them with itself.
 class Container : public QWidget {
     Q_OBJECT
 
@@ -71,6 +72,7 @@ private:
     Color color_;
     GraphicControl* captured_ = nullptr;
     GraphicControl* pressed_ = nullptr;
+    bool destroying_ = false;
 };
 
 }  // namespace platform

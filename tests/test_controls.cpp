@@ -8,14 +8,15 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
-
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -77,6 +78,17 @@ int pixelsOfColour(const QImage& image, const QColor& colour)
     return count;
 }
 
+// One notch of the wheel, turned away from the user when positive.
+constexpr int kWheelNotch = 120;
+
+void turnWheel(QWidget& widget, int angle)
+{
+    const QPointF centre = QRectF{widget.rect()}.center();
+    QWheelEvent event(centre, widget.mapToGlobal(centre), QPoint{}, QPoint{0, angle}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
 QtMessageHandler testMessageHandler = nullptr;
 
 // The offscreen platform says it cannot raise the list or grab the keyboard each time the list
@@ -109,8 +121,7 @@ private:
     std::unique_ptr<QWidget> window_;
 
     // A fresh shown window for the control under test, with its colour box or track bar.
-    template <typename Control, typename... Arguments>
-    Control* showInWindow(Arguments&&... arguments)
+    template <typename Control, typename... Arguments> Control* showInWindow(Arguments&&... arguments)
     {
         window_ = std::make_unique<QWidget>();
         window_->resize(300, 300);
@@ -435,25 +446,31 @@ private Q_SLOTS:
             const auto name = [open](const char* what) {
                 return QByteArray{what} + (open ? " (list open)" : " (list closed)");
             };
-            QTest::newRow(name("Down from clRed").constData()) << clRed << open << keys({Qt::Key_Down}) << clLime << 1;
-            QTest::newRow(name("Up from clRed").constData()) << clRed << open << keys({Qt::Key_Up}) << clSilver << 1;
-            QTest::newRow(name("Down, Down, Up").constData()) << clRed << open
-                                                  << keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) << clLime
-                                                  << 3;
-            QTest::newRow(name("Up at the first entry").constData()) << clBlack << open << keys({Qt::Key_Up}) << clBlack << 0;
+            QTest::newRow(name("Down from clRed").constData())
+                << clRed << open << keys({Qt::Key_Down}) << clLime << 1;
+            QTest::newRow(name("Up from clRed").constData())
+                << clRed << open << keys({Qt::Key_Up}) << clSilver << 1;
+            QTest::newRow(name("Down, Down, Up").constData())
+                << clRed << open << keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) << clLime << 3;
+            QTest::newRow(name("Up at the first entry").constData())
+                << clBlack << open << keys({Qt::Key_Up}) << clBlack << 0;
             QTest::newRow(name("Down at the last entry").constData())
                 << clWindowText << open << keys({Qt::Key_Down}) << clWindowText << 0;
             QTest::newRow(name("Home").constData()) << clRed << open << keys({Qt::Key_Home}) << clBlack << 1;
-            QTest::newRow(name("End").constData()) << clRed << open << keys({Qt::Key_End}) << clWindowText << 1;
+            QTest::newRow(name("End").constData())
+                << clRed << open << keys({Qt::Key_End}) << clWindowText << 1;
             QTest::newRow(name("PageUp at the first entry").constData())
                 << clBlack << open << keys({Qt::Key_PageUp}) << clBlack << 0;
             // "c" moves on to the next name starting with c, "cl" keeps it, "clF" finds clFuchsia.
             QTest::newRow(name("typing clF").constData()) << clRed << open << typing("clF") << clFuchsia << 2;
             // The search goes on from the current entry: clBlue comes before clBlack's turn.
             QTest::newRow(name("typing clB").constData()) << clRed << open << typing("clB") << clBlue << 2;
-            QTest::newRow(name("typing clBtnF").constData()) << clRed << open << typing("clBtnF") << clBtnFace << 3;
-            QTest::newRow(name("typing in lower case").constData()) << clRed << open << typing("clw") << clWhite << 2;
-            QTest::newRow(name("typing what no name starts with").constData()) << clRed << open << typing("x") << clRed << 0;
+            QTest::newRow(name("typing clBtnF").constData())
+                << clRed << open << typing("clBtnF") << clBtnFace << 3;
+            QTest::newRow(name("typing in lower case").constData())
+                << clRed << open << typing("clw") << clWhite << 2;
+            QTest::newRow(name("typing what no name starts with").constData())
+                << clRed << open << typing("x") << clRed << 0;
         }
 
         QTestEventList closedPageDown = keys({Qt::Key_PageDown});
@@ -523,10 +540,7 @@ private Q_SLOTS:
             QSKIP("this style does not let the wheel change a closed list");
         }
         QSignalSpy spy{box, &ColorBox::userChangedSelection};
-        const QPointF centre = QRectF{box->rect()}.center();
-        QWheelEvent towardsUser{centre, box->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
-                                Qt::NoScrollPhase, false};
-        QApplication::sendEvent(box, &towardsUser);
+        turnWheel(*box, -kWheelNotch);
 
         QCOMPARE(box->selected(), Color::Rgb(0, 255, 0));
         QCOMPARE(spy.count(), 1);
@@ -662,19 +676,29 @@ private Q_SLOTS:
 
     void thumbIsFifteenPixelsLong_data()
     {
+        QTest::addColumn<QString>("styleName");
         QTest::addColumn<BarSetup>("setup");
 
-        QTest::newRow("horizontal") << kHorizontalBar;
-        QTest::newRow("vertical") << kVerticalBar;
+        // Styles whose own thumbs have other lengths as well as those whose thumbs happen to fit.
+        for (const QString& name : QStyleFactory::keys()) {
+            QTest::addRow("%s, horizontal", qPrintable(name)) << name << kHorizontalBar;
+            QTest::addRow("%s, vertical", qPrintable(name)) << name << kVerticalBar;
+        }
     }
 
     void thumbIsFifteenPixelsLong()
     {
+        QFETCH(QString, styleName);
         QFETCH(BarSetup, setup);
 
+        const QString applicationStyle = QApplication::style()->name();
+        QApplication::setStyle(styleName);
         const ProbedTrackBar* bar = showBar(setup, 0);
         const QRect thumb = bar->thumbRect();
-        QCOMPARE(setup.orientation == Qt::Horizontal ? thumb.width() : thumb.height(), TrackBar::kThumbLength);
+        QApplication::setStyle(applicationStyle);
+
+        QCOMPARE(setup.orientation == Qt::Horizontal ? thumb.width() : thumb.height(),
+                 TrackBar::kThumbLength);
     }
 
     void tickMarksBelowOrRight()
@@ -702,7 +726,8 @@ private Q_SLOTS:
         QTest::newRow("to one end and the other") << h << 15 << QList<QPoint>{{200, 0}, {-200, 0}} << 0 << 3;
         QTest::newRow("vertical, bottom to top") << v << 300 << QList<QPoint>{{0, -200}} << 0 << 2;
         QTest::newRow("vertical, top to bottom") << v << 0 << QList<QPoint>{{0, 200}} << 300 << 2;
-        QTest::newRow("vertical, up and back down") << v << 300 << QList<QPoint>{{0, -200}, {0, 200}} << 300 << 3;
+        QTest::newRow("vertical, up and back down")
+            << v << 300 << QList<QPoint>{{0, -200}, {0, 200}} << 300 << 3;
     }
 
     void dragNotifiesOnceMoreAtTheEnd()
@@ -784,10 +809,7 @@ private Q_SLOTS:
 
         ProbedTrackBar* bar = showBar(setup, start);
         QSignalSpy spy{bar, &TrackBar::changed};
-        const QPointF centre = QRectF{bar->rect()}.center();
-        QWheelEvent awayFromUser{centre, bar->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                                 Qt::NoScrollPhase, false};
-        QApplication::sendEvent(bar, &awayFromUser);
+        turnWheel(*bar, kWheelNotch);
 
         QVERIFY((bar->position() - start) * direction > 0);
         QCOMPARE(spy.count(), 1);

@@ -81,6 +81,7 @@ private:
     void createControls();
     void createPanelControls();
     void createGroupBoxControls();
+    void nameForAssistiveTechnology();
     void connectEvents();
     void chainTabOrder();
 };

@@ -76,6 +76,7 @@ TForm1::TForm1() : Form{kDesignOuterSize}
     move(kDesignPosition);
     setColor(clBtnFace);
     createControls();
+    nameForAssistiveTechnology();
     scaleToFont();
     FormCreate();
     connectEvents();
@@ -173,6 +174,17 @@ void TForm1::createGroupBoxControls()
 
     chkair = new QCheckBox{QStringLiteral("Air"), GroupBox1};
     chkair->setGeometry(31, 35, 38, 17);
+}
+
+// Screen readers name the bars and the colour list after the labels that stand beside them.
+void TForm1::nameForAssistiveTechnology()
+{
+    Panel1->setAccessibleName(QStringLiteral("Réglages du tir"));
+    vbar->setAccessibleName(Label1->caption());
+    abar->setAccessibleName(Label2->caption());
+    altbar->setAccessibleName(Label3->caption());
+    ColorBox1->setAccessibleName(QStringLiteral("Couleur du tracé"));
+    BitBtn1->setAccessibleName(BitBtn1->text());
 }
 
 void TForm1::chainTabOrder()
