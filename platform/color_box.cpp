@@ -159,6 +159,9 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
     setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
     setItemDelegate(new ColorEntryDelegate{this});
     setIconSize(kSwatchSize);
+    // A scrolling list of eight entries rather than a menu as tall as the screen.
+    setMaxVisibleItems(8);
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     for (const Entry& entry : kEntries) {
         addItem(QString::fromLatin1(entry.name));
     }

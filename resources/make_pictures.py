@@ -4,6 +4,7 @@
     mainicon.xpm       the program icon, 32 x 32, 16 colours at most, transparent background
     balistrophe.png    the same icon for the desktop's icon theme (32 x 32 RGBA)
     balistrophe-64.png the icon doubled, pixel for pixel, for larger theme sizes
+    balistrophe.ico    the icon for a Windows build's executable
     tavrel.xpm         the maker's badge, 46 x 45, true colour on the panel grey
     cible.xpm          the target glyph, 20 x 18, red and white only
 
@@ -318,6 +319,13 @@ def draw_target():
     return target
 
 
+def ico_bytes(png):
+    """An icon file holding one 32 x 32 image stored as PNG."""
+    header = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, 1, 32, len(png), 6 + 16)
+    return header + entry + png
+
+
 # --- Main ----------------------------------------------------------------------------------------
 
 
@@ -337,6 +345,7 @@ def main():
     (here / "cible.xpm").write_text(xpm_text(target, "cible"))
     (here / "balistrophe.png").write_bytes(png_bytes(icon))
     (here / "balistrophe-64.png").write_bytes(png_bytes(icon.scaled(2)))
+    (here / "balistrophe.ico").write_bytes(ico_bytes(png_bytes(icon)))
 
     if arguments.preview:
         arguments.preview.mkdir(parents=True, exist_ok=True)
