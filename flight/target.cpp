@@ -18,7 +18,8 @@ void TargetState::PlaceTarget(int32_t picLeft)
 {
     // Seeded afresh on every placement from the low 32 bits of the high-resolution clock.
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::mt19937 generator{static_cast<std::mt19937::result_type>(static_cast<uint64_t>(ticks) & 0xFFFFFFFFU)};
+    std::mt19937 generator{
+        static_cast<std::mt19937::result_type>(static_cast<uint64_t>(ticks) & 0xFFFFFFFFU)};
     ciblew = DrawBelow(generator, 30) + 5;
     ciblex = DrawBelow(generator, 700) + picLeft + 10;
 }

@@ -20,13 +20,19 @@ void Canvas::lineTo(int x, int y)
     const QPoint origin = owner_.bounds().topLeft();
     const QColor color = penColor_.resolve();
     owner_.parent()->drawOnImage(owner_.bounds(), [&](QPainter& painter) {
+        // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line; on a
+        // scaled screen the line is as wide as a scaled pixel and centred on it, so it stays sharp.
+        const bool scaled = painter.device()->devicePixelRatioF() != 1.0;
         QPen pen{color};
         pen.setWidth(1);
         pen.setCapStyle(Qt::FlatCap);
-        pen.setCosmetic(painter.device()->devicePixelRatioF() == 1.0);
+        pen.setCosmetic(!scaled);
         painter.setPen(pen);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.translate(origin);
+        if (scaled) {
+            painter.translate(0.5, 0.5);
+        }
         painter.drawLine(from, to);
         return QRect{from, to}.normalized().translated(origin).adjusted(-1, -1, 1, 1);
     });

@@ -18,7 +18,8 @@ QStringList WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int w
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         if (line.isEmpty()) {
             line = word;
-        } else if (const QString longer = line + QLatin1Char(' ') + word; metrics.horizontalAdvance(longer) <= width) {
+        } else if (const QString longer = line + QLatin1Char(' ') + word;
+                   metrics.horizontalAdvance(longer) <= width) {
             line = longer;
         } else {
             lines.append(line);
@@ -82,7 +83,8 @@ void Label::paint(QPainter& painter) const
     }
     int y = 0;
     for (const QString& line : lines()) {
-        painter.drawText(QRect{0, y, width(), metrics.height()}, static_cast<int>(horizontal | Qt::AlignTop), line);
+        painter.drawText(QRect{0, y, width(), metrics.height()}, static_cast<int>(horizontal | Qt::AlignTop),
+                         line);
         y += metrics.height();
     }
 }

@@ -120,7 +120,8 @@ void FlightModelTest::storedPositionsAreTheNearestFloats_data()
     QTest::newRow("15 m/s 30°") << 15.F << 30.F << 0.F << 19.875282F << -0.070385009F;
     QTest::newRow("15 m/s 0°") << 15.F << 0.F << 0.F << 0.14999999F << -0.00097999989F;
     QTest::newRow("35 m/s 0°") << 35.F << 0.F << 0.F << 0.34999999F << -0.00097999989F;
-    QTest::newRow("14 m/s 52° with air") << 14.F << 52.F << flight::kAirDrag << 17.951918F << -0.0000074053096F;
+    QTest::newRow("14 m/s 52° with air")
+        << 14.F << 52.F << flight::kAirDrag << 17.951918F << -0.0000074053096F;
 }
 
 void FlightModelTest::storedPositionsAreTheNearestFloats()
@@ -246,7 +247,8 @@ void FlightModelTest::moonGravityIsTheNearestFloat()
 {
     QCOMPARE(flight::kMoonGravity, 1.63333F);
     QVERIFY(flight::kMoonGravity != static_cast<float>(9.8 / 6));
-    QCOMPARE(std::bit_cast<uint32_t>(static_cast<float>(9.8 / 6)) - std::bit_cast<uint32_t>(flight::kMoonGravity),
+    QCOMPARE(std::bit_cast<uint32_t>(static_cast<float>(9.8 / 6)) -
+                 std::bit_cast<uint32_t>(flight::kMoonGravity),
              28U);
 }
 

@@ -3,10 +3,9 @@
 // A fresh main window, shown at its design size on the offscreen platform, with the program's
 // flight and target zeroed as at start-up.
 
+#include "platform/locale_settings.h"
 #include "window/form1.h"
 #include "window/program_state.h"
-
-#include "platform/locale_settings.h"
 
 #include <QImage>
 #include <QTest>
@@ -31,5 +30,8 @@ struct ShownWindow {
     TForm1* operator->() const { return form.get(); }
 
     // What the window shows now, child controls included, in window coordinates.
-    [[nodiscard]] QImage screen() const { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    [[nodiscard]] QImage screen() const
+    {
+        return form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };

@@ -2,8 +2,6 @@
 #include "form1.h"
 
 #include "open_link.h"
-#include "program_state.h"
-
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
 #include "platform/label.h"
@@ -17,6 +15,7 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "program_state.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -116,7 +115,8 @@ void TForm1::onpicmove(QPoint position)
 {
     Label4->setLeft(position.x() + pic->left());
     Label5->setTop(position.y() - 20);
-    Label4->setCaption(QStringLiteral("x: ") + Formatted(u"0.0", Tenths(position.x())) + QStringLiteral(" m"));
+    Label4->setCaption(QStringLiteral("x: ") + Formatted(u"0.0", Tenths(position.x())) +
+                       QStringLiteral(" m"));
     Label5->setCaption(QStringLiteral("z: ") + Formatted(u"0.0", Tenths(pic->height() - position.y())) +
                        QStringLiteral(" m"));
 }

@@ -1,7 +1,6 @@
 // The window's controls: kind, parent, place, size and settings, in the order they are created,
 // which is also the stacking order of the graphic ones.
 #include "form1.h"
-
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
 #include "platform/label.h"
@@ -29,7 +28,8 @@ namespace {
 constexpr QSize kDesignOuterSize{790, 496};
 constexpr QPoint kDesignPosition{212, 102};
 
-Label* MakeLabel(Container* parent, QRect bounds, const QString& caption, Alignment alignment = Alignment::Left)
+Label* MakeLabel(Container* parent, QRect bounds, const QString& caption,
+                 Alignment alignment = Alignment::Left)
 {
     auto* label = new Label{parent};
     label->setBounds(bounds);

@@ -1,5 +1,4 @@
 #include "form1.h"
-
 #include "platform/display.h"
 #include "platform/locale_settings.h"
 
