@@ -211,8 +211,9 @@ void Container::mouseMoveEvent(QMouseEvent* event)
     const QPoint point = event->position().toPoint();
     GraphicControl* target = captured_;
     if (target == nullptr) {
-        // Without the left button's capture, only moves inside the container are its own.
-        if (!rect().contains(point)) {
+        // Without the left button's capture, only moves over the container itself are its own:
+        // not outside it, nor over a windowed child that another button's grab brought here.
+        if (!rect().contains(point) || childAt(point) != nullptr) {
             return;
         }
         target = graphicControlAt(point);
