@@ -65,6 +65,9 @@ void Form::scaleToFont()
     const int textHeight = QFontMetrics{font()}.height();
     if (textHeight != kDesignTextHeight) {
         ScaleChildren(this, textHeight, kDesignTextHeight);
+        designOuterSize_ = {ScaledBy(designOuterSize_.width(), textHeight, kDesignTextHeight),
+                            ScaledBy(designOuterSize_.height(), textHeight, kDesignTextHeight)};
+        resize(designOuterSize_);
     }
 }
 
@@ -106,6 +109,15 @@ void Form::showEvent(QShowEvent* event)
         frameExtraSeen_ = frameExtra();
         setOuterSize(designOuterSize_);
         placeOnDesktop();
+        notifyResize();
+    }
+}
+
+void Form::notifyResize()
+{
+    if (onResize) {
+        const QSize outer = outerSize();
+        onResize(outer.width(), outer.height());
     }
 }
 
@@ -114,17 +126,18 @@ void Form::resizeEvent(QResizeEvent* event)
     Container::resizeEvent(event);
     // A window manager reports its frame only once the window is mapped: the window then
     // takes its outer size afresh, as long as it was not resized in between.
+    // Until the window is first shown its size is not yet the one the user will see.
+    if (!placed_) {
+        return;
+    }
     const QSize extra = frameExtra();
-    if (placed_ && extra != frameExtraSeen_ && size() + frameExtraSeen_ == designOuterSize_) {
+    if (extra != frameExtraSeen_ && size() + frameExtraSeen_ == designOuterSize_) {
         frameExtraSeen_ = extra;
         setOuterSize(designOuterSize_);
         placeOnDesktop();
         return;
     }
-    if (onResize) {
-        const QSize outer = outerSize();
-        onResize(outer.width(), outer.height());
-    }
+    notifyResize();
 }
 
 void Form::changeEvent(QEvent* event)

@@ -39,6 +39,7 @@ protected:
 
 private:
     [[nodiscard]] QSize frameExtra() const;
+    void notifyResize();
     void placeOnDesktop();
 
     QSize designOuterSize_;
