@@ -10,7 +10,6 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <ranges>
 
 namespace platform {
 
@@ -100,12 +99,11 @@ void Container::drawOnImage(const QRect& clip, const std::function<QRect(QPainte
 
 GraphicControl* Container::graphicControlAt(QPoint point) const
 {
-    for (GraphicControl* control : std::views::reverse(controls_)) {
-        if (control->isVisible() && control->bounds().contains(point)) {
-            return control;
-        }
-    }
-    return nullptr;
+    const auto topmost =
+        std::find_if(controls_.rbegin(), controls_.rend(), [point](const GraphicControl* control) {
+            return control->isVisible() && control->bounds().contains(point);
+        });
+    return topmost != controls_.rend() ? *topmost : nullptr;
 }
 
 QImage Container::renderedImage()
