@@ -23,12 +23,15 @@ void Canvas::lineTo(int x, int y)
         // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line; on a
         // scaled screen the line is as wide as a scaled pixel and centred on it, so it stays sharp.
         const bool scaled = painter.device()->devicePixelRatioF() != 1.0;
+        // Qt draws both end pixels with a square cap; the end pixel is then clipped away, since
+        // a flat cap would drop whichever end pixel comes last in Qt's own drawing direction.
         QPen pen{color};
         pen.setWidth(1);
-        pen.setCapStyle(Qt::FlatCap);
+        pen.setCapStyle(Qt::SquareCap);
         pen.setCosmetic(!scaled);
         painter.setPen(pen);
         painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setClipRegion(painter.clipRegion() - QRect{to + origin, QSize{1, 1}});
         painter.translate(origin);
         if (scaled) {
             painter.translate(0.5, 0.5);

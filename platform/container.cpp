@@ -59,11 +59,13 @@ void Container::removeGraphicControl(GraphicControl* control)
 
 void Container::invalidateRect(const QRect& rect)
 {
-    if (rect.isEmpty()) {
+    // Parts outside the container never get painted; keeping them would only grow the region.
+    const QRect visible = rect & this->rect();
+    if (visible.isEmpty()) {
         return;
     }
-    stale_ += rect;
-    update(rect);
+    stale_ += visible;
+    update(visible);
 }
 
 QRegion Container::uncoveredByChildren(const QRect& rect) const
