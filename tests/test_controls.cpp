@@ -1,3 +1,4 @@
+#include "color_printing.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
 #include "platform/track_bar.h"
@@ -17,19 +18,6 @@
 #include <iterator>
 #include <memory>
 #include <utility>
-
-namespace platform {
-
-// Lets QCOMPARE show the colours it compares.
-char* toString(const Color& color)
-{
-    if (color.isSystem()) {
-        return QTest::toString(QStringLiteral("system colour %1").arg(color.systemCode()));
-    }
-    return QTest::toString(QColor{color.rgb()}.name());
-}
-
-}  // namespace platform
 
 using platform::Color;
 using platform::ColorBox;

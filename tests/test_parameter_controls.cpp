@@ -2,6 +2,7 @@
 // clicks: the three track bars and their value labels, the planet group and the air check box,
 // and the trail colour chosen in the colour list.
 
+#include "color_printing.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -33,19 +34,6 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
-
-namespace platform {
-
-// Lets QCOMPARE show the colours it compares.
-char* toString(const Color& color)
-{
-    if (color.isSystem()) {
-        return QTest::toString(QStringLiteral("system colour %1").arg(color.systemCode()));
-    }
-    return QTest::toString(QColor{color.rgb()}.name());
-}
-
-}  // namespace platform
 
 using platform::Color;
 using namespace platform::colors;

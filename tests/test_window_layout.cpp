@@ -2,6 +2,7 @@
 // what they say, what the screen shows where they overlap, the two pictures loaded at start-up
 // and what the creation handler sets up for the flight.
 
+#include "color_printing.h"
 #include "flight/flight_model.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -32,19 +33,6 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
-
-namespace platform {
-
-// Lets QCOMPARE show the colours it compares.
-char* toString(const Color& color)
-{
-    if (color.isSystem()) {
-        return QTest::toString(QStringLiteral("system colour %1").arg(color.systemCode()));
-    }
-    return QTest::toString(QColor{color.rgb()}.name());
-}
-
-}  // namespace platform
 
 using namespace Qt::Literals::StringLiterals;
 
