@@ -1,0 +1,396 @@
+// The main window in the environments a user may bring: a locale whose decimal separator is longer
+// than one character, a scaled screen (this executable runs a second time with QT_SCALE_FACTOR=2),
+// no web browser at all, assistive technology, and a keyboard without a mouse.
+
+#include "flight/flight_model.h"
+#include "platform/canvas.h"
+#include "platform/color_box.h"
+#include "platform/glyph_button.h"
+#include "platform/label.h"
+#include "platform/locale_settings.h"
+#include "platform/paint_box.h"
+#include "platform/panel.h"
+#include "platform/picture.h"
+#include "platform/shape.h"
+#include "platform/shell.h"
+#include "platform/timer.h"
+#include "platform/track_bar.h"
+#include "window/open_link.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <map>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class LocaleRead { AtStartUp, OnAnnouncedChange };
+
+// The flight Start launches with the bars at their design positions.
+flight::FlightModel DefaultLaunch()
+{
+    flight::FlightModel model;
+    model.g = flight::kEarthGravity;
+    model.dt = flight::kTick;
+    model.vitesse = 15;
+    model.angle = 30;
+    model.LaunchFlight();
+    return model;
+}
+
+// Flies the window's flight to its end, one tick at a time, without the event loop's timer.
+void FlyToTheEnd(TForm1& form)
+{
+    form.comstart->click();
+    form.Timer1->setEnabled(false);
+    for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
+        form.Timer1Timer();
+    }
+}
+
+// The part of the drawing area that shows only the background and trails at the design size:
+// inside the drawing area, left of the panel and clear of every other graphic control.
+QRect OpenDrawingArea(const TForm1& form)
+{
+    QRect area = form.pic->bounds() & form.rect();
+    area.setRight(form.Panel1->x() - 1);
+    return area;
+}
+
+QRect InDevicePixels(const QRect& rect, qreal ratio)
+{
+    return {(rect.topLeft() * ratio), (rect.size() * ratio)};
+}
+
+int PixelsOfColour(const QImage& image, const QRect& rect, QRgb colour)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            count += image.pixel(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+QWidget* PanelControl(const TForm1& form, const QString& name)
+{
+    const std::map<QString, QWidget*> controls{
+        {u"Panel1"_s, form.Panel1},     {u"vbar"_s, form.vbar},           {u"abar"_s, form.abar},
+        {u"comstart"_s, form.comstart}, {u"ColorBox1"_s, form.ColorBox1}, {u"GroupBox1"_s, form.GroupBox1},
+        {u"planet1"_s, form.planet1},   {u"planet2"_s, form.planet2},     {u"chkair"_s, form.chkair},
+        {u"BitBtn1"_s, form.BitBtn1},   {u"altbar"_s, form.altbar},       {u"comcls"_s, form.comcls},
+    };
+    const auto found = controls.find(name);
+    return found == controls.end() ? nullptr : found->second;
+}
+
+QString ControlName(const TForm1& form, const QWidget* widget)
+{
+    for (const char* name : {"vbar", "abar", "comstart", "ColorBox1", "GroupBox1", "planet1", "planet2",
+                             "chkair", "BitBtn1", "altbar", "comcls"}) {
+        if (PanelControl(form, QString::fromLatin1(name)) == widget) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return widget == nullptr ? u"nothing"_s : QString::fromLatin1(widget->metaObject()->className());
+}
+
+void ActivateWithFocusOn(TForm1& form, QWidget* widget)
+{
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    widget->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), widget);
+}
+
+}  // namespace
+
+class EnvironmentsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        platform::SetDecimalPointReader(nullptr);
+        platform::ReadLocaleSettings();
+        platform::SetShellOpener({});
+    }
+
+    void onlyTheFirstCharacterOfALongSeparatorIsUsed_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<LocaleRead>("read");
+        QTest::addColumn<QChar>("separator");
+
+        QTest::newRow("two Arabic separators, at start-up")
+            << u"\u066B\u066B"_s << LocaleRead::AtStartUp << QChar{0x066B};
+        QTest::newRow("comma and point, at start-up") << u",."_s << LocaleRead::AtStartUp << QChar{u','};
+        QTest::newRow("point and comma, at start-up") << u".,"_s << LocaleRead::AtStartUp << QChar{u'.'};
+        QTest::newRow("comma and point, announced")
+            << u",."_s << LocaleRead::OnAnnouncedChange << QChar{u','};
+        QTest::newRow("two Arabic separators, announced")
+            << u"\u066B\u066B"_s << LocaleRead::OnAnnouncedChange << QChar{0x066B};
+    }
+
+    void onlyTheFirstCharacterOfALongSeparatorIsUsed()
+    {
+        QFETCH(QString, setting);
+        QFETCH(LocaleRead, read);
+        QFETCH(QChar, separator);
+
+        platform::SetDecimalPointReader(
+            [&setting, read] { return read == LocaleRead::AtStartUp ? setting : u"."_s; });
+        ShownWindow window;
+        if (read == LocaleRead::OnAnnouncedChange) {
+            platform::SetDecimalPointReader([&setting] { return setting; });
+            QEvent change{QEvent::LocaleChange};
+            QCoreApplication::sendEvent(window.form.get(), &change);
+        }
+        QCOMPARE(window->etiqalt->caption(), u"0.0 m"_s);
+
+        window->altbar->setPosition(175);
+        QCOMPARE(window->etiqalt->caption(), u"12"_s + separator + u"5 m"_s);
+
+        // Sent straight to the window: on a scaled offscreen screen the test library's simulated
+        // pointer lands a pixel off.
+        const QPointF overPic = window->pic->bounds().topLeft() + QPoint{123, window->pic->height() - 1};
+        QMouseEvent move{QEvent::MouseMove, overPic,      window->mapToGlobal(overPic),
+                         Qt::NoButton,      Qt::NoButton, Qt::NoModifier};
+        QCoreApplication::sendEvent(window.form.get(), &move);
+        QCOMPARE(window->Label4->caption(), u"x: 12"_s + separator + u"3 m"_s);
+        QCOMPARE(window->Label5->caption(), u"z: 0"_s + separator + u"1 m"_s);
+    }
+
+    // On a scaled screen the window keeps its layout in its own pixels.
+    void everyPanelControlLiesInsideTheClientArea()
+    {
+        ShownWindow window;
+        const QRect client = window->rect();
+        const QRect panel = window->Panel1->geometry();
+        QVERIFY2(client.contains(panel), "the panel reaches out of the window");
+        QVERIFY(window->Panel1->isVisible());
+        for (QWidget* control : window->Panel1->findChildren<QWidget*>()) {
+            if (control->isWindow() || !control->isVisibleTo(window->Panel1)) {
+                continue;  // the colour list's drop-down and its parts
+            }
+            const QRect bounds{control->mapTo(window.form.get(), QPoint{0, 0}), control->size()};
+            QVERIFY2(client.contains(bounds), qPrintable(ControlName(*window.form, control)));
+            QVERIFY2(control->isVisible(), qPrintable(ControlName(*window.form, control)));
+        }
+        for (const platform::GraphicControl* control : window->Panel1->graphicControls()) {
+            QVERIFY(control->isVisible());
+            QVERIFY(client.contains(control->bounds().translated(panel.topLeft())));
+        }
+        for (QWidget* control :
+             {static_cast<QWidget*>(window->comstart), static_cast<QWidget*>(window->comcls),
+              static_cast<QWidget*>(window->BitBtn1), static_cast<QWidget*>(window->vbar)}) {
+            QVERIFY2(window->Panel1->rect().contains(control->geometry()),
+                     qPrintable(ControlName(*window.form, control)));
+        }
+    }
+
+    // Every pixel of the trail is the pen colour itself, on any screen: no blending at its edges.
+    void theTrailIsSharp()
+    {
+        ShownWindow window;
+        const qreal ratio = window->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+            QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        }
+        FlyToTheEnd(*window.form);
+        const QPixmap grabbed = window->grab();
+        QCOMPARE(grabbed.devicePixelRatio(), ratio);
+        const QImage image = grabbed.toImage().convertToFormat(QImage::Format_RGB32);
+
+        const QRect area = OpenDrawingArea(*window.form);
+        const QRect devicePixels = InDevicePixels(area, ratio);
+        const QRgb red = qRgb(255, 0, 0);
+        const QRgb background = window->color().resolve().rgb();
+        int blended = 0;
+        QString firstBlend;
+        for (int y = devicePixels.top(); y <= devicePixels.bottom(); ++y) {
+            for (int x = devicePixels.left(); x <= devicePixels.right(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (pixel != red && pixel != background && blended++ == 0) {
+                    firstBlend = u"%1 at device pixel (%2, %3)"_s.arg(QColor{pixel}.name()).arg(x).arg(y);
+                }
+            }
+        }
+        QVERIFY2(
+            blended == 0,
+            qPrintable(
+                u"%1 pixels are neither the trail's red nor the background, the first %2"_s.arg(blended).arg(
+                    firstBlend)));
+
+        // The trail is there: every point it passes through shows red.
+        flight::FlightModel model = DefaultLaunch();
+        int points = 0;
+        do {
+            model.StepFlight();
+            const flight::ScreenPoint point = model.ToPixels(window->pic->height());
+            const QPoint at = QPoint{point.column, point.row} + window->pic->bounds().topLeft();
+            if (model.Landed() || !area.contains(at)) {
+                continue;
+            }
+            ++points;
+            const QRect block{at * ratio, QSize{1, 1} * ratio};
+            QVERIFY2(PixelsOfColour(image, block, red) > 0,
+                     qPrintable(u"no red at the flight's point (%1, %2)"_s.arg(point.column).arg(point.row)));
+        } while (!model.Landed());
+        QVERIFY(points > 100);
+    }
+
+    void theBadgeDoesNothingVisibleWithoutABrowser()
+    {
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        qunsetenv("BROWSER");
+        platform::SetShellOpener({});
+
+        ShownWindow window;
+        QTest::mouseClick(window->Panel1, Qt::LeftButton, {}, window->Image1->bounds().center());
+        const bool opened = OpenLink(HomePageAddress);
+        QTest::qWait(200);
+
+        qputenv("PATH", path);
+        if (!browser.isNull()) {
+            qputenv("BROWSER", browser);
+        }
+        QVERIFY(!opened);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(window->isEnabled());
+        for (const QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY2(widget == window.form.get() || !widget->isVisible(), widget->metaObject()->className());
+        }
+    }
+
+    void everyPanelControlHasAnAccessibleName_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("expected");  // empty: any name will do
+
+        QTest::newRow("panel") << u"Panel1"_s << QString{};
+        QTest::newRow("speed bar") << u"vbar"_s << u"Vitesse (m/s)"_s;
+        QTest::newRow("elevation bar") << u"abar"_s << u"Inclinaison"_s;
+        QTest::newRow("altitude bar") << u"altbar"_s << u"Altitude départ"_s;
+        QTest::newRow("start") << u"comstart"_s << u"Start"_s;
+        QTest::newRow("colour list") << u"ColorBox1"_s << QString{};
+        QTest::newRow("planet group") << u"GroupBox1"_s << u"Où ça?"_s;
+        QTest::newRow("earth") << u"planet1"_s << u"Terre"_s;
+        QTest::newRow("moon") << u"planet2"_s << u"Lune"_s;
+        QTest::newRow("air") << u"chkair"_s << u"Air"_s;
+        QTest::newRow("target") << u"BitBtn1"_s << u"Cible?"_s;
+        QTest::newRow("erase") << u"comcls"_s << u"Effacer"_s;
+    }
+
+    void everyPanelControlHasAnAccessibleName()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, expected);
+
+        ShownWindow window;
+        QWidget* widget = PanelControl(*window.form, control);
+        QVERIFY(widget != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible != nullptr);
+        const QString name = accessible->text(QAccessible::Name);
+        if (expected.isEmpty()) {
+            QVERIFY(!name.trimmed().isEmpty());
+        } else {
+            QCOMPARE(name, expected);
+        }
+    }
+
+    void tabMovesThroughThePanelInOrder_data()
+    {
+        QTest::addColumn<bool>("moon");
+        QTest::addColumn<QStringList>("order");
+
+        // "Air" is a stop of its own on the Earth; on the Moon it is disabled and skipped.
+        QTest::newRow("Terre") << false
+                               << QStringList{u"vbar"_s,    u"abar"_s,   u"comstart"_s, u"ColorBox1"_s,
+                                              u"planet1"_s, u"chkair"_s, u"BitBtn1"_s,  u"altbar"_s,
+                                              u"comcls"_s,  u"vbar"_s};
+        QTest::newRow("Lune") << true << QStringList{u"vbar"_s,      u"abar"_s,    u"comstart"_s,
+                                                     u"ColorBox1"_s, u"planet2"_s, u"BitBtn1"_s,
+                                                     u"altbar"_s,    u"comcls"_s,  u"vbar"_s};
+    }
+
+    void tabMovesThroughThePanelInOrder()
+    {
+        QFETCH(bool, moon);
+        QFETCH(QStringList, order);
+
+        ShownWindow window;
+        if (moon) {
+            // As the user does it: the click also gives the button the focus, which makes it the
+            // group's stop for Tab.
+            QTest::mouseClick(window->planet2, Qt::LeftButton);
+            QVERIFY(window->planet2->isChecked());
+        }
+        ActivateWithFocusOn(*window.form, window->vbar);
+        QStringList visited{ControlName(*window.form, QApplication::focusWidget())};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << ControlName(*window.form, QApplication::focusWidget());
+        }
+        QVERIFY2(visited == order, qPrintable(u"Tab went through %1, expected %2"_s.arg(
+                                       visited.join(u", "_s), order.join(u", "_s))));
+    }
+
+    void startWorksFromTheKeyboard()
+    {
+        ShownWindow window;
+        ActivateWithFocusOn(*window.form, window->comstart);
+        QTest::keyClick(window->comstart, Qt::Key_Space);
+        QVERIFY(window->Timer1->isEnabled());
+        QVERIFY(!window->comstart->isEnabled());
+        QVERIFY(!window->GroupBox1->isEnabled());
+        QCOMPARE(Flight.vx, DefaultLaunch().vx);
+        QTRY_VERIFY_WITH_TIMEOUT(window->comstart->isEnabled(), 20000);
+        QVERIFY(!window->Timer1->isEnabled());
+    }
+
+    void targetWorksFromTheKeyboard()
+    {
+        ShownWindow window;
+        ActivateWithFocusOn(*window.form, window->BitBtn1);
+        QTest::keyClick(window->BitBtn1, Qt::Key_Space);
+        QVERIFY(window->cible->isVisible());
+        QVERIFY(Target.visible);
+        QCOMPARE(window->cible->bounds(), QRect(Target.ciblex, window->pic->height() - 1, Target.ciblew, 6));
+    }
+
+    void eraseWorksFromTheKeyboard()
+    {
+        ShownWindow window;
+        FlyToTheEnd(*window.form);
+        const QRect area = InDevicePixels(OpenDrawingArea(*window.form), window->devicePixelRatioF());
+        const QRgb red = qRgb(255, 0, 0);
+        QVERIFY(PixelsOfColour(window->renderedImage(), area, red) > 100);
+
+        ActivateWithFocusOn(*window.form, window->comcls);
+        QTest::keyClick(window->comcls, Qt::Key_Space);
+        QCOMPARE(PixelsOfColour(window->renderedImage(), area, red), 0);
+    }
+};
+
+QTEST_MAIN(EnvironmentsTest)
+#include "test_environments.moc"
