@@ -121,23 +121,35 @@ void Form::notifyResize()
     }
 }
 
+// A window manager reports its frame only once the window is mapped, with a move or a resize:
+// the window then takes its outer size and place afresh, as long as nobody resized it since.
+bool Form::adoptNewFrame()
+{
+    const QSize extra = frameExtra();
+    if (extra == frameExtraSeen_ || size() + frameExtraSeen_ != designOuterSize_) {
+        return false;
+    }
+    frameExtraSeen_ = extra;
+    setOuterSize(designOuterSize_);
+    placeOnDesktop();
+    return true;
+}
+
 void Form::resizeEvent(QResizeEvent* event)
 {
     Container::resizeEvent(event);
-    // A window manager reports its frame only once the window is mapped: the window then
-    // takes its outer size afresh, as long as it was not resized in between.
     // Until the window is first shown its size is not yet the one the user will see.
-    if (!placed_) {
-        return;
+    if (placed_ && !adoptNewFrame()) {
+        notifyResize();
     }
-    const QSize extra = frameExtra();
-    if (extra != frameExtraSeen_ && size() + frameExtraSeen_ == designOuterSize_) {
-        frameExtraSeen_ = extra;
-        setOuterSize(designOuterSize_);
-        placeOnDesktop();
-        return;
+}
+
+void Form::moveEvent(QMoveEvent* event)
+{
+    Container::moveEvent(event);
+    if (placed_) {
+        adoptNewFrame();
     }
-    notifyResize();
 }
 
 void Form::changeEvent(QEvent* event)

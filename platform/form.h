@@ -35,11 +35,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     [[nodiscard]] QSize frameExtra() const;
     void notifyResize();
+    bool adoptNewFrame();
     void placeOnDesktop();
 
     QSize designOuterSize_;
