@@ -3,8 +3,13 @@
 # are missing. Runs apt-get as root or through sudo; otherwise says what to install.
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev fonts-dejavu-core xvfb xauth libbenchmark-dev
-          libx11-dev libxtst-dev valgrind)
+# Building and running: the compiler, CMake, Qt and the font the window is laid out for.
+packages=(g++ cmake make qt6-base-dev fonts-dejavu-core)
+# Testing: an X server, window managers, the accessibility bus and a client of it, the memory
+# checker, the benchmarks, the style checkers, the package checkers and a second CPU.
+packages+=(xvfb xauth libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core
+           python3-pyatspi valgrind libbenchmark-dev clang-format clang-tidy lintian
+           desktop-file-utils appstream g++-aarch64-linux-gnu qemu-user-static)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -31,5 +36,5 @@ fi
 
 echo "Installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-"${run_as_root[@]}" apt-get update -qq </dev/null
-"${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+"${run_as_root[@]}" apt-get update -o DPkg::Lock::Timeout=600 -qq </dev/null
+"${run_as_root[@]}" apt-get install -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends "${missing[@]}" </dev/null
