@@ -1,7 +1,9 @@
 // The window's drawing costs: one tick of a flight, with the small rectangles it dirties painted,
 // against one full repaint of the window, controls included.
 
+#include "platform/canvas.h"
 #include "platform/locale_settings.h"
+#include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
@@ -96,6 +98,30 @@ void BM_TickOutOfSight(benchmark::State& state)
     TickFlight(state, 100, 45, false);
 }
 BENCHMARK(BM_TickOutOfSight);
+
+// A tick far beyond the right edge of the window, as most ticks of a long Moon flight are: the
+// projectile flies level at 70 m/s, 1 km out, and never lands. Such a segment is not drawn at
+// all, so the tick costs the step and the markers' moves, with nothing to paint.
+void BM_TickFarOffScreen(benchmark::State& state)
+{
+    const std::unique_ptr<TForm1> form = ShownForm();
+    Launch(*form);
+    Flight.g = 0;
+    Flight.x = 1000;
+    Flight.z = 10;
+    Flight.vx = 70;
+    Flight.vz = 0;
+    const flight::ScreenPoint start = Flight.ToPixels(form->pic->height());
+    form->pic->canvas().moveTo(start.column, start.row);
+    QCoreApplication::processEvents();
+    const PaintCounter paints{form.get()};
+    for (auto _ : state) {
+        form->vol();
+    }
+    QCoreApplication::processEvents();
+    state.counters["paints_per_tick"] = benchmark::Counter(paints.count, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TickFarOffScreen);
 
 // One full repaint of the window, as for a full expose: both containers render their pictures
 // afresh and every widget paints. The panel is marked too, since repaint() skips an opaque child

@@ -18,8 +18,11 @@ void Canvas::lineTo(int x, int y)
         return;
     }
     const QPoint origin = owner_.bounds().topLeft();
+    // Every pixel the line can touch, a scaled pixel's overhang included; a segment that lies
+    // wholly outside the visible part of the paint box then costs no drawing at all.
+    const QRect reach = QRect{from, to}.normalized().translated(origin).adjusted(-1, -1, 1, 1);
     const QColor color = penColor_.resolve();
-    owner_.parent()->drawOnImage(owner_.bounds(), [&](QPainter& painter) {
+    owner_.parent()->drawOnImage(owner_.bounds() & reach, [&](QPainter& painter) {
         // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line; on a
         // scaled screen the line is as wide as a scaled pixel and centred on it, so it stays sharp.
         const bool scaled = painter.device()->devicePixelRatioF() != 1.0;
@@ -37,7 +40,7 @@ void Canvas::lineTo(int x, int y)
             painter.translate(0.5, 0.5);
         }
         painter.drawLine(from, to);
-        return QRect{from, to}.normalized().translated(origin).adjusted(-1, -1, 1, 1);
+        return reach;
     });
 }
 

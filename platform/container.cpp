@@ -82,11 +82,15 @@ QRegion Container::uncoveredByChildren(const QRect& rect) const
 
 void Container::drawOnImage(const QRect& clip, const std::function<QRect(QPainter&)>& draw)
 {
-    ensureImage();
-    const QRegion allowed = uncoveredByChildren(clip & rect());
+    const QRect visible = clip & rect();
+    if (visible.isEmpty()) {
+        return;
+    }
+    const QRegion allowed = uncoveredByChildren(visible);
     if (allowed.isEmpty()) {
         return;
     }
+    ensureImage();
     QRect touched;
     {
         QPainter painter{&image_};

@@ -2,11 +2,14 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
 bool refuseTimers = false;
-}
+bool shortestIntervalLifted = false;
+}  // namespace
 
 Timer::Timer(QObject* parent) : QObject{parent}
 {
@@ -20,6 +23,16 @@ Timer::~Timer()
 void Timer::RefuseTimers(bool refuse)
 {
     refuseTimers = refuse;
+}
+
+void Timer::LiftShortestInterval(bool lift)
+{
+    shortestIntervalLifted = lift;
+}
+
+int Timer::effectiveInterval() const
+{
+    return shortestIntervalLifted ? interval_ : std::max(interval_, kShortestInterval);
 }
 
 void Timer::setEnabled(bool enabled)
@@ -45,7 +58,7 @@ void Timer::setInterval(int milliseconds)
 
 void Timer::start()
 {
-    timerId_ = refuseTimers ? 0 : startTimer(interval_, Qt::PreciseTimer);
+    timerId_ = refuseTimers ? 0 : startTimer(effectiveInterval(), Qt::PreciseTimer);
     if (timerId_ == 0) {
         throw OutOfResources{"Pas assez de timers disponibles"};
     }

@@ -14,24 +14,34 @@ public:
 };
 
 // A timer that runs its handler on the event loop, as often as the system delivers its events
-// up to the requested interval. Enabling it can fail, which throws OutOfResources.
+// up to the requested interval. Like the system timer it stands in for, it never ticks faster
+// than every kShortestInterval milliseconds: a shorter request is raised to that. Enabling it can
+// fail, which throws OutOfResources.
 class Timer : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int kShortestInterval = 10;
+
     explicit Timer(QObject* parent);
     ~Timer() override;
 
     [[nodiscard]] bool isEnabled() const { return timerId_ != 0; }
     void setEnabled(bool enabled);
 
+    // The interval as requested, which may be shorter than the one the timer ticks at.
     [[nodiscard]] int interval() const { return interval_; }
     void setInterval(int milliseconds);
+    // The interval the timer ticks at, once the shortest interval is applied.
+    [[nodiscard]] int effectiveInterval() const;
 
     std::function<void()> onTimer;
 
     // Makes every later request for a timer fail, as an exhausted system would.
     static void RefuseTimers(bool refuse);
+    // Lets later enabled timers tick at their requested interval, however short, so that a test
+    // need not wait for a flight in real time.
+    static void LiftShortestInterval(bool lift);
 
 protected:
     void timerEvent(QTimerEvent* event) override;

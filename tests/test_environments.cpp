@@ -123,6 +123,9 @@ class EnvironmentsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Flights run by the window's own timer need not play in real time here.
+    void initTestCase() { platform::Timer::LiftShortestInterval(true); }
+
     void cleanup()
     {
         platform::SetDecimalPointReader(nullptr);

@@ -445,7 +445,12 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Balistrophe")); }
+    void initTestCase()
+    {
+        QApplication::setApplicationName(QStringLiteral("Balistrophe"));
+        // Flights run by the window's own timer need not play in real time here.
+        platform::Timer::LiftShortestInterval(true);
+    }
 
     void cleanup()
     {
