@@ -3,6 +3,7 @@
 #include "graphic_control.h"
 
 #include <QChildEvent>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
@@ -201,12 +202,28 @@ void Container::changeEvent(QEvent* event)
     }
 }
 
+// The container's own cursor is that of the graphic control under the pointer. Its windowed
+// children never show it (they carry a cursor of their own, see childEvent), and a container
+// inside another one sets the arrow rather than inheriting its parent's control cursor.
 void Container::updateCursor(const GraphicControl* control)
 {
     if (control != nullptr && control->cursor() != Qt::ArrowCursor) {
         setCursor(control->cursor());
+    } else if (!isWindow()) {
+        setCursor(Qt::ArrowCursor);
     } else {
         unsetCursor();
+    }
+}
+
+// The pointer can come in without a move of its own over the container, as when a button held
+// elsewhere is released over it.
+void Container::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (captured_ == nullptr) {
+        const QPoint point = event->position().toPoint();
+        updateCursor(childAt(point) == nullptr ? graphicControlAt(point) : nullptr);
     }
 }
 
@@ -217,7 +234,11 @@ void Container::mouseMoveEvent(QMouseEvent* event)
     if (target == nullptr) {
         // Without the left button's capture, only moves over the container itself are its own:
         // not outside it, nor over a windowed child that another button's grab brought here.
-        if (!rect().contains(point) || childAt(point) != nullptr) {
+        if (!rect().contains(point)) {
+            return;
+        }
+        if (childAt(point) != nullptr) {
+            updateCursor(nullptr);
             return;
         }
         target = graphicControlAt(point);
@@ -247,7 +268,7 @@ void Container::mouseReleaseEvent(QMouseEvent* event)
     GraphicControl* clicked = captured_ != nullptr && captured_ == pressed_ ? captured_ : nullptr;
     captured_ = nullptr;
     pressed_ = nullptr;
-    updateCursor(graphicControlAt(point));
+    updateCursor(childAt(point) == nullptr ? graphicControlAt(point) : nullptr);
     if (clicked != nullptr && clicked->bounds().contains(point) && clicked->onClick) {
         clicked->onClick();
     }
@@ -256,8 +277,20 @@ void Container::mouseReleaseEvent(QMouseEvent* event)
 void Container::childEvent(QChildEvent* event)
 {
     QWidget::childEvent(event);
-    if (event->added() && event->child()->isWidgetType()) {
+    if (!event->child()->isWidgetType()) {
+        return;
+    }
+    if (event->added()) {
         event->child()->installEventFilter(this);
+    }
+    // A windowed child would otherwise inherit whatever control cursor the container shows at
+    // the moment, such as the drawing area's crosshair over a button. Once it is polished, a
+    // child that set no cursor of its own gets the arrow.
+    if (event->polished()) {
+        auto* child = static_cast<QWidget*>(event->child());
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_SetCursor)) {
+            child->setCursor(Qt::ArrowCursor);
+        }
     }
 }
 

@@ -3,16 +3,22 @@
 // gets each event and holds its implicit grab while a button is down.
 
 #include "platform/color.h"
+#include "platform/color_box.h"
+#include "platform/glyph_button.h"
 #include "platform/label.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/picture.h"
 #include "platform/shape.h"
+#include "platform/track_bar.h"
 #include "window_fixture.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
@@ -168,7 +174,21 @@ std::pair<int, int> InkColumns(const QImage& image, const QRect& band, QRgb back
     return {first, last};
 }
 
-enum class Place { DrawingArea, Badge, PanelFace, WindowFace };
+// A point of the window's face that no test path goes through.
+constexpr QPoint kNowhereInParticular{3, 3};
+
+enum class Place {
+    DrawingArea,
+    Badge,
+    PanelFace,
+    WindowFace,
+    StartButton,
+    TargetButton,
+    GroupBoxFace,
+    RadioButton,
+    ColourList,
+    SpeedBar,
+};
 
 }  // namespace
 
@@ -198,8 +218,30 @@ private:
             return panel + QPoint{5, 400};
         case Place::WindowFace:
             break;
+        case Place::StartButton:
+            return centreOf(form().comstart);
+        case Place::TargetButton:
+            return centreOf(form().BitBtn1);
+        case Place::GroupBoxFace:
+            return form().GroupBox1->mapTo(&form(), QPoint{4, 45});
+        case Place::RadioButton:
+            return centreOf(form().planet1);
+        case Place::ColourList:
+            return centreOf(form().ColorBox1);
+        case Place::SpeedBar:
+            return centreOf(form().vbar);
         }
         return {300, 480};
+    }
+
+    QPoint centreOf(const QWidget* widget) { return widget->mapTo(&form(), widget->rect().center()); }
+
+    // The cursor the widget under a window point shows: its own, or the nearest one set on its
+    // way up to the window.
+    Qt::CursorShape cursorShownAt(QPoint point)
+    {
+        const QWidget* under = form().childAt(point);
+        return (under != nullptr ? under : &form())->cursor().shape();
     }
 
     int lineHeight() { return QFontMetrics{form().font()}.height(); }
@@ -528,6 +570,87 @@ private Q_SLOTS:
         QCOMPARE(form().childAt(windowPoint(to)),
                  to == Place::Badge || to == Place::PanelFace ? widget : nullptr);
         QCOMPARE(widget->cursor().shape(), shape);
+    }
+
+    // Whatever path the pointer took, only the drawing area shows the crosshair and only the
+    // badge the hand; everything else shows the arrow.
+    void cursorDependsOnlyOnWhereThePointerIs_data()
+    {
+        QTest::addColumn<QList<Place>>("path");
+        QTest::addColumn<Qt::CursorShape>("shape");
+
+        using P = Place;
+        QTest::newRow("drawing area, panel") << QList{P::DrawingArea, P::PanelFace} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, Start") << QList{P::DrawingArea, P::StartButton} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, Cible?") << QList{P::DrawingArea, P::TargetButton} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, group box") << QList{P::DrawingArea, P::GroupBoxFace} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, radio button")
+            << QList{P::DrawingArea, P::RadioButton} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, colour list") << QList{P::DrawingArea, P::ColourList} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, speed bar") << QList{P::DrawingArea, P::SpeedBar} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, window, panel")
+            << QList{P::DrawingArea, P::WindowFace, P::PanelFace} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, Start, drawing area")
+            << QList{P::DrawingArea, P::StartButton, P::DrawingArea} << Qt::CrossCursor;
+        QTest::newRow("drawing area, group box, drawing area")
+            << QList{P::DrawingArea, P::GroupBoxFace, P::DrawingArea} << Qt::CrossCursor;
+        QTest::newRow("drawing area, badge") << QList{P::DrawingArea, P::Badge} << Qt::PointingHandCursor;
+        QTest::newRow("drawing area, badge, Start")
+            << QList{P::DrawingArea, P::Badge, P::StartButton} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, badge, Cible?")
+            << QList{P::DrawingArea, P::Badge, P::TargetButton} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, badge, panel")
+            << QList{P::DrawingArea, P::Badge, P::PanelFace} << Qt::ArrowCursor;
+        QTest::newRow("drawing area, badge, drawing area")
+            << QList{P::DrawingArea, P::Badge, P::DrawingArea} << Qt::CrossCursor;
+        QTest::newRow("group box, badge") << QList{P::GroupBoxFace, P::Badge} << Qt::PointingHandCursor;
+        QTest::newRow("badge, group box") << QList{P::Badge, P::GroupBoxFace} << Qt::ArrowCursor;
+        QTest::newRow("badge, drawing area, Start, panel")
+            << QList{P::Badge, P::DrawingArea, P::StartButton, P::PanelFace} << Qt::ArrowCursor;
+        QTest::newRow("Start, drawing area") << QList{P::StartButton, P::DrawingArea} << Qt::CrossCursor;
+    }
+
+    void cursorDependsOnlyOnWhereThePointerIs()
+    {
+        QFETCH(QList<Place>, path);
+        QFETCH(Qt::CursorShape, shape);
+
+        // Qt drops a move to where the pointer already is, which the last test may have left it.
+        pointer_->moveTo(kNowhereInParticular);
+        for (const Place place : path) {
+            pointer_->moveTo(windowPoint(place));
+        }
+        QCOMPARE(cursorShownAt(windowPoint(path.back())), shape);
+        QCOMPARE(form().windowHandle()->cursor().shape(), shape);
+    }
+
+    // While the left button pressed over the drawing area is held, the crosshair may stay; once
+    // it is released over a control of the panel, that control shows its own cursor.
+    void releasedCaptureShowsTheCursorUnderThePointer_data()
+    {
+        QTest::addColumn<Place>("releasedOver");
+        QTest::addColumn<Qt::CursorShape>("shape");
+
+        QTest::newRow("panel") << Place::PanelFace << Qt::ArrowCursor;
+        QTest::newRow("Start") << Place::StartButton << Qt::ArrowCursor;
+        QTest::newRow("group box") << Place::GroupBoxFace << Qt::ArrowCursor;
+        QTest::newRow("badge") << Place::Badge << Qt::PointingHandCursor;
+        QTest::newRow("window") << Place::WindowFace << Qt::ArrowCursor;
+        QTest::newRow("drawing area") << Place::DrawingArea << Qt::CrossCursor;
+    }
+
+    void releasedCaptureShowsTheCursorUnderThePointer()
+    {
+        QFETCH(Place, releasedOver);
+        QFETCH(Qt::CursorShape, shape);
+
+        pointer_->moveTo(kNowhereInParticular);
+        pointer_->moveTo(onDrawingArea(200, 200));
+        pointer_->press(Qt::LeftButton);
+        pointer_->moveTo(windowPoint(releasedOver));
+        pointer_->release(Qt::LeftButton);
+        QCOMPARE(cursorShownAt(windowPoint(releasedOver)), shape);
+        QCOMPARE(form().windowHandle()->cursor().shape(), shape);
     }
 };
 
