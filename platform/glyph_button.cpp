@@ -7,7 +7,7 @@
 
 namespace platform {
 
-GlyphButton::GlyphButton(QWidget* parent) : QPushButton{parent}
+GlyphButton::GlyphButton(QWidget* parent) : PushButton{parent}
 {
 }
 

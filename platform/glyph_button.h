@@ -1,13 +1,14 @@
 #pragma once
 
+#include "push_button.h"
+
 #include <QImage>
-#include <QPushButton>
 
 namespace platform {
 
 // A push button that shows a small picture to the left of its caption; the colour of the
 // picture's bottom-left pixel is transparent.
-class GlyphButton : public QPushButton {
+class GlyphButton : public PushButton {
     Q_OBJECT
 
 public:

@@ -18,6 +18,7 @@
 #include "window/open_link.h"
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,9 +29,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -369,6 +373,105 @@ private Q_SLOTS:
         QCOMPARE(Flight.vx, DefaultLaunch().vx);
         QTRY_VERIFY_WITH_TIMEOUT(window->comstart->isEnabled(), 20000);
         QVERIFY(!window->Timer1->isEnabled());
+    }
+
+    // The focused button is clicked by Space, by Return and by Enter on the keypad, through the
+    // window as the keyboard sends them, without being anybody's default button.
+    void focusedButtonsClickFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("clicks");
+
+        const std::pair<const char*, Qt::Key> keys[] = {
+            {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+        for (const QString& control : {u"comstart"_s, u"comcls"_s, u"BitBtn1"_s}) {
+            for (const auto& [name, key] : keys) {
+                const Qt::KeyboardModifiers modifiers =
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+                QTest::addRow("%s, %s", qPrintable(control), name) << control << int{key} << modifiers << 1;
+            }
+        }
+        QTest::newRow("comstart, Ctrl+Return")
+            << u"comstart"_s << int{Qt::Key_Return} << Qt::KeyboardModifiers{Qt::ControlModifier} << 0;
+        QTest::newRow("BitBtn1, Shift+Return")
+            << u"BitBtn1"_s << int{Qt::Key_Return} << Qt::KeyboardModifiers{Qt::ShiftModifier} << 0;
+    }
+
+    void focusedButtonsClickFromTheKeyboard()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, clicks);
+
+        ShownWindow window;
+        auto* button = qobject_cast<QPushButton*>(PanelControl(*window.form, control));
+        QVERIFY(button != nullptr);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        ActivateWithFocusOn(*window.form, button);
+        const QSignalSpy clicked{button, &QAbstractButton::clicked};
+        QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(clicked.count(), clicks);
+        if (button == window->comstart) {
+            QCOMPARE(window->Timer1->isEnabled(), clicks == 1);
+        } else if (button == window->BitBtn1) {
+            QCOMPARE(window->cible->isVisible(), clicks == 1);
+        }
+        QVERIFY(!button->isDefault());
+    }
+
+    // Start disables itself for the flight and Qt moves the focus on to the colour list; at the
+    // landing Start takes it back, so that the same key launches again, unless the user has put
+    // the focus elsewhere in flight.
+    void startTakesTheFocusBackAtTheLanding_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("tabInFlight");
+        QTest::addColumn<QString>("focusAfterLanding");
+
+        QTest::newRow("Space") << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << false << u"comstart"_s;
+        QTest::newRow("Return") << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << false << u"comstart"_s;
+        QTest::newRow("Enter") << int{Qt::Key_Enter} << Qt::KeyboardModifiers{Qt::KeypadModifier} << false
+                               << u"comstart"_s;
+        // With the planet group disabled, Tab goes from the colour list on to "Cible?".
+        QTest::newRow("Space, then Tab in flight")
+            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << true << u"BitBtn1"_s;
+        QTest::newRow("Return, then Tab in flight")
+            << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << true << u"BitBtn1"_s;
+    }
+
+    void startTakesTheFocusBackAtTheLanding()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, tabInFlight);
+        QFETCH(QString, focusAfterLanding);
+
+        ShownWindow window;
+        TForm1& form = *window.form;
+        QWindow* const keyboard = form.windowHandle();
+        ActivateWithFocusOn(form, form.comstart);
+        QTest::keyClick(keyboard, static_cast<Qt::Key>(key), modifiers);
+        QVERIFY(form.Timer1->isEnabled());
+        form.Timer1->setEnabled(false);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"ColorBox1"_s);
+        if (tabInFlight) {
+            QTest::keyClick(keyboard, Qt::Key_Tab);
+        }
+        for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
+            form.Timer1Timer();
+        }
+        QVERIFY(form.comstart->isEnabled());
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusAfterLanding);
+
+        // The same key again: a second flight from Start, not the colour list opened.
+        QTest::keyClick(keyboard, static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(form.Timer1->isEnabled(), !tabInFlight);
+        QCOMPARE(form.ColorBox1->view()->isVisible(), false);
     }
 
     void targetWorksFromTheKeyboard()

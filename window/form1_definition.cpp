@@ -9,6 +9,7 @@
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/picture.h"
+#include "platform/push_button.h"
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
@@ -62,7 +63,7 @@ TrackBar* MakeTrackBar(QWidget* parent, QRect bounds, Qt::Orientation orientatio
 
 QPushButton* MakeButton(QWidget* parent, QRect bounds, const QString& caption)
 {
-    auto* button = new QPushButton{caption, parent};
+    auto* button = new PushButton{caption, parent};
     button->setGeometry(bounds);
     return button;
 }
