@@ -468,6 +468,9 @@ private Q_SLOTS:
         QTest::newRow("15 m/s at 30° with air") << Settings{.air = true} << 151 << 189;
         QTest::newRow("15 m/s at 30° on the Moon") << Settings{.moon = true} << 918 << 1193;
         QTest::newRow("15 m/s at 90°") << Settings{.elevation = 90} << 306 << 0;
+        // Out through the top for a long stretch of ticks that draw nothing, and back in.
+        QTest::newRow("35 m/s at 80°, above the window and back")
+            << Settings{.speed = 35, .elevation = 80} << 703 << 427;
         QTest::newRow("15 m/s at 0° from the ground") << Settings{.elevation = 0} << 1 << 1;
         QTest::newRow("10 m/s at 0° from 30 m")
             << Settings{.speed = 10, .elevation = 0, .altitudeBar = AltitudeBar(30)} << 247 << 247;
@@ -1011,6 +1014,39 @@ private Q_SLOTS:
         verifyIdle();
         QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - 2);
         QVERIFY(!PenPixels(f, window.screen()).empty());
+    }
+
+    // Ticks whose segment lies wholly above the window draw nothing, yet the pen follows the path
+    // all along, so the trail comes back in where the path does.
+    void ticksOutOfSightStillMoveThePen()
+    {
+        const Settings settings{.speed = 35, .elevation = 80};
+        ShownWindow& window = showWindow();
+        TForm1& f = *window.form;
+        applySettings(settings);
+        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), f.pic->height());
+        startStepping();
+
+        const QRect drawingArea = f.pic->bounds() & f.rect();
+        const auto aboveTheTop = [&f](QPoint pixel) { return OnWindow(f, pixel).y() < -1; };
+        int unseen = 0;
+        QImage whenItLeft;
+        for (size_t tick = 1; tick < path.size(); ++tick) {
+            const bool outOfSight = aboveTheTop(path[tick - 1]) && aboveTheTop(path[tick]);
+            if (outOfSight && unseen++ == 0) {
+                whenItLeft = f.renderedImage().copy(drawingArea);
+            }
+            if (!outOfSight && unseen > 0 && !whenItLeft.isNull()) {
+                QCOMPARE(f.renderedImage().copy(drawingArea), whenItLeft);
+                whenItLeft = {};
+            }
+            f.Timer1Timer();
+            QCOMPARE(f.pic->canvas().penPos(), path[tick]);
+        }
+        QVERIFY(f.comstart->isEnabled());
+        QVERIFY2(unseen > 100, "the path hardly left the window");
+        const QStringList problems = MissingTrail(f, window.screen(), DrawnPixels(path));
+        QVERIFY2(problems.isEmpty(), qPrintable(Joined(problems)));
     }
 
     void ticksRepaintOnlyWhatChanged_data()
