@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+
 #include <algorithm>
 #include <array>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "platform/number_format.h"
 
 #include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

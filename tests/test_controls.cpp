@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+
 #include <iterator>
 #include <memory>
 #include <utility>

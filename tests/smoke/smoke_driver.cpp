@@ -9,10 +9,12 @@
 #include "flight/flight_model.h"
 
 #include <QImage>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
