@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 struct Entry {
-    const char* name;
+    const char* name = nullptr;
     Color color;
 };
 
