@@ -10,13 +10,19 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 run: build
 	./build/default/window/balistrophe
 
+# A test that skips itself (exit status 77 where SKIP_RETURN_CODE allows it) fails make test.
+NOTHING_SKIPPED = ! grep -q 'status="notrun"' $(1)/ctest-results.xml || \
+	{ echo "make test: tests were skipped in $(1) (see above); make test runs them all" >&2; exit 1; }
+
 test: deps
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
-	ctest --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS) --output-junit ctest-results.xml
+	@$(call NOTHING_SKIPPED,build/test)
 	cmake --preset test-sanitize
 	cmake --build --preset test-sanitize -j $(JOBS)
-	ctest --preset test-sanitize -j $(JOBS)
+	ctest --preset test-sanitize -j $(JOBS) --output-junit ctest-results.xml
+	@$(call NOTHING_SKIPPED,build/test-sanitize)
 
 build: deps
 	cmake --preset default
