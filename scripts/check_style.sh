@@ -9,7 +9,7 @@
 # To put the format right: clang-format -i $(git ls-files '*.cpp' '*.h')
 set -u
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd -P)
 cd "$root" || exit 2
 clang_format=${CLANG_FORMAT:-clang-format}
 clang_tidy=${CLANG_TIDY:-clang-tidy}
@@ -44,31 +44,19 @@ check_format() {
 
 check_tidy() {
     local build
-    build=$(cd "$1" 2>/dev/null && pwd) || { echo "check_style: no build folder $1" >&2; return 1; }
+    build=$(cd "$1" 2>/dev/null && pwd -P) || { echo "check_style: no build folder $1" >&2; return 1; }
     local database="$build/compile_commands.json"
     if [ ! -f "$database" ]; then
         echo "check_style: $database not found; configure the build first" >&2
         return 1
     fi
-    # The program's files as compiled; moc, rcc and other generated files lie in the build
-    # folder and are left out. The tests and benchmarks are not checked: their Qt Test and
-    # Google Benchmark macros make clang-tidy report what is no fault.
+    # The program's files as compiled (CMake writes each one's absolute path on a line of its
+    # own, "file": "<path>"); moc, rcc and other generated files lie in the build folder and are
+    # left out. The tests and benchmarks are not checked: their Qt Test and Google Benchmark
+    # macros make clang-tidy report what is no fault.
     local files
-    mapfile -t files < <(/usr/bin/python3 - "$database" "$root" "$build" <<'PYTHON'
-import json, os, sys
-database, root, build = sys.argv[1], sys.argv[2], sys.argv[3]
-seen = set()
-for entry in json.load(open(database)):
-    path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-    if path.startswith(build + os.sep):
-        continue
-    if not any(path.startswith(os.path.join(root, folder) + os.sep) for folder in ("flight", "platform", "window")):
-        continue
-    if path.endswith(".cpp") and path not in seen:
-        seen.add(path)
-        print(path)
-PYTHON
-    )
+    mapfile -t files < <(sed -n 's/^ *"file": *"\(.*\)",\{0,1\} *$/\1/p' "$database" |
+        grep -E "^$root/(flight|platform|window)/[^\"]*\.cpp\$" | grep -v "^$build/" | sort -u)
     if [ ${#files[@]} -eq 0 ]; then
         echo "check_style: $database names no .cpp file of the source tree" >&2
         return 1
