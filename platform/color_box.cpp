@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -19,7 +20,7 @@ namespace platform {
 namespace {
 
 struct Entry {
-    const char* name;
+    const char* name = nullptr;
     Color color;
 };
 

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "graphic_control.h"
+#include "scaling.h"
 
 #include <QEvent>
 #include <QFont>
@@ -16,13 +17,7 @@ namespace platform {
 
 namespace {
 
-int ScaledBy(int value, int numerator, int denominator)
-{
-    // Rounds half away from zero, like the integer scaling of classic desktop layouts.
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
+using platform::ScaledBy;
 
 QRect ScaledBy(const QRect& rect, int numerator, int denominator)
 {

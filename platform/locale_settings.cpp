@@ -1,6 +1,7 @@
 #include "platform/locale_settings.h"
 
 #include <QLocale>
+
 #include <utility>
 
 namespace platform {

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+
 #include <functional>
 
 namespace platform {

@@ -1,6 +1,7 @@
 #include "platform/number_format.h"
 
 #include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -120,7 +121,8 @@ QString FormatFloat(QStringView pattern, long double value, QChar decimalSeparat
     std::string units = RoundToUnits(ToSignificantDigits(std::fabs(value)), parsed.decimals);
 
     const bool showsZero = std::all_of(units.begin(), units.end(), [](char c) { return c == '0'; });
-    const auto minimumLength = static_cast<size_t>(parsed.integerDigits + parsed.decimals);
+    const size_t minimumLength =
+        static_cast<size_t>(parsed.integerDigits) + static_cast<size_t>(parsed.decimals);
     if (units.size() < minimumLength) {
         units.insert(0, minimumLength - units.size(), '0');
     }

@@ -1,6 +1,8 @@
 #include "color_printing.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
+#include "platform/container.h"
+#include "platform/label.h"
 #include "platform/track_bar.h"
 
 #include <QAbstractItemView>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -98,6 +101,22 @@ void setPaletteColour(QPalette::ColorGroup group, QPalette::ColorRole role, cons
 
 }  // namespace
 
+// What a container shows with one label in it, captioned `caption` when it is first painted.
+struct LabelOnContainer {
+    platform::Container container;
+    platform::Label* label;
+
+    LabelOnContainer(platform::Alignment alignment, const QString& caption)
+        : label{new platform::Label{&container}}
+    {
+        container.resize(120, 40);
+        label->setBounds({60, 10, 0, 0});
+        label->setAlignment(alignment);
+        label->setCaption(caption);
+    }
+};
+
+Q_DECLARE_METATYPE(platform::Alignment)
 Q_DECLARE_METATYPE(platform::Color)
 Q_DECLARE_METATYPE(BarSetup)
 
@@ -827,6 +846,37 @@ private Q_SLOTS:
         }
         QCOMPARE(bar.position(), 175);
         QCOMPARE(spy.count(), changes);
+    }
+
+    void labelRepaintsACaptionOfTheSameWidth_data()
+    {
+        QTest::addColumn<platform::Alignment>("alignment");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+
+        // Digits are equally wide, so these changes leave the label's bounds as they were.
+        QTest::newRow("speed 15 to 16")
+            << platform::Alignment::Right << QStringLiteral("15") << QStringLiteral("16");
+        QTest::newRow("altitude 0.0 m to 2.5 m")
+            << platform::Alignment::Left << QStringLiteral("0.0 m") << QStringLiteral("2.5 m");
+    }
+
+    void labelRepaintsACaptionOfTheSameWidth()
+    {
+        QFETCH(platform::Alignment, alignment);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+
+        LabelOnContainer changed{alignment, before};
+        const QImage shownBefore = changed.container.renderedImage();
+        const QRect bounds = changed.label->bounds();
+        changed.label->setCaption(after);
+        QCOMPARE(changed.label->bounds(), bounds);
+
+        LabelOnContainer direct{alignment, after};
+        const QImage shownAfter = changed.container.renderedImage();
+        QVERIFY2(shownAfter != shownBefore, "the old caption is still on the screen");
+        QCOMPARE(shownAfter, direct.container.renderedImage());
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QTest>
+
 #include <cfloat>
 #include <clocale>
 #include <cmath>

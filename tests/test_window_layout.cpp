@@ -295,7 +295,7 @@ void WindowLayoutTest::placesAtDesignSize_data()
     auto row = [](const char* control, QRect place) {
         QTest::newRow(control) << QString::fromLatin1(control) << place;
     };
-    // The window's own controls, as the resize rule puts them at 790 x 496.
+    // The window's own controls, as onformresize (window/form1.cpp) puts them at 790 x 496.
     row("Panel1", {679, 4, 101, 465});
     row("pic", {24, -1, 689, 431});
     row("shapevert", {9, 421, 13, 5});

@@ -9,10 +9,12 @@
 #include "flight/flight_model.h"
 
 #include <QImage>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -44,7 +46,8 @@ constexpr const char* kWindowTitle = "Tir Balistrophe";
 constexpr int kWindowWidth = 790;
 constexpr int kWindowHeight = 496;
 
-// Where the resize rule puts things at that size.
+// Where onformresize (window/form1.cpp) puts things at that size: the panel 10 pixels from the
+// right edge, the drawing area as wide as the window minus the panel and 65 pixels less high.
 constexpr int kPanelWidth = 101;
 constexpr int kPanelLeft = kWindowWidth - kPanelWidth - 10;
 constexpr int kPanelTop = 4;
