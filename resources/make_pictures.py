@@ -13,8 +13,9 @@
 The XPM files are the ones compiled into the program; they are plain text, so a pixel can also be
 touched up by hand. Running this script again redraws them from scratch.
 
-    python3 make_pictures.py [--preview DIR]
+    python3 make_pictures.py [--output DIR] [--preview DIR]
 
+--output writes the pictures into DIR instead (to compare them with the committed ones);
 --preview also writes every picture enlarged eight times as PNG into DIR, to look at.
 Only the standard library is used.
 """
@@ -367,11 +368,14 @@ RESAMPLED_THEME_SIZES = [16, 22, 24, 48]
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--output", type=pathlib.Path,
+                        help="write the pictures into this folder instead of beside the script")
     parser.add_argument("--preview", type=pathlib.Path,
                         help="also write eight-times enlarged PNG views into this folder")
     arguments = parser.parse_args()
 
-    here = pathlib.Path(__file__).resolve().parent
+    here = arguments.output or pathlib.Path(__file__).resolve().parent
+    here.mkdir(parents=True, exist_ok=True)
     icon, badge, target = draw_icon(), draw_badge(), draw_target()
     assert len(icon.colours()) <= 16
     assert set(target.colours()) <= {RED, WHITE}
