@@ -3,7 +3,9 @@
 
     mainicon.xpm       the program icon, 32 x 32, 16 colours at most, transparent background
     balistrophe.png    the same icon for the desktop's icon theme (32 x 32 RGBA)
-    balistrophe-64.png the icon doubled, pixel for pixel, for larger theme sizes
+    balistrophe-N.png  the icon at the theme's other sizes N: 64, 128 and 256 enlarged pixel for
+                       pixel, 16, 22, 24 and 48 resampled by area, so that no menu or dock has to
+                       scale the icon itself
     balistrophe.ico    the icon for a Windows build's executable
     tavrel.xpm         the maker's badge, 46 x 45, true colour on the panel grey
     cible.xpm          the target glyph, 20 x 18, red and white only
@@ -11,8 +13,9 @@
 The XPM files are the ones compiled into the program; they are plain text, so a pixel can also be
 touched up by hand. Running this script again redraws them from scratch.
 
-    python3 make_pictures.py [--preview DIR]
+    python3 make_pictures.py [--output DIR] [--preview DIR]
 
+--output writes the pictures into DIR instead (to compare them with the committed ones);
 --preview also writes every picture enlarged eight times as PNG into DIR, to look at.
 Only the standard library is used.
 """
@@ -64,6 +67,34 @@ class Picture:
                 bigger.set(x, y, self.get(x // factor, y // factor))
         return bigger
 
+    def resampled(self, size):
+        """The picture at size x size, each pixel the area-weighted mean of the pixels it covers,
+        in RGBA (transparency included, so the edges blend into any background)."""
+        assert self.width == self.height
+        smaller = Picture(size, size, TRANSPARENT)
+        for y in range(size):
+            for x in range(size):
+                smaller.set(x, y, self.area_mean(x * self.width / size, y * self.height / size,
+                                                 self.width / size))
+        return smaller
+
+    def area_mean(self, left, top, side):
+        alpha_sum, channel_sums = 0.0, [0.0, 0.0, 0.0]
+        for sy in range(math.floor(top), math.ceil(top + side)):
+            height = min(sy + 1, top + side) - max(sy, top)
+            for sx in range(math.floor(left), math.ceil(left + side)):
+                colour = self.get(sx, sy)
+                if colour is TRANSPARENT:
+                    continue
+                weight = height * (min(sx + 1, left + side) - max(sx, left))
+                alpha_sum += weight
+                for channel in range(3):
+                    channel_sums[channel] += weight * colour[channel]
+        alpha = round(255 * alpha_sum / (side * side))
+        if alpha == 0:
+            return TRANSPARENT
+        return (*(round(total / alpha_sum) for total in channel_sums), alpha)
+
 
 # --- Writing files -------------------------------------------------------------------------------
 
@@ -104,13 +135,14 @@ def png_chunk(kind, data):
 
 
 def png_bytes(picture, shown_transparent=None):
-    """RGBA PNG; shown_transparent, when given, is the colour drawn where a pixel is transparent."""
+    """RGBA PNG; shown_transparent, when given, is the colour drawn where a pixel is transparent.
+    A pixel is (r, g, b), opaque, or (r, g, b, alpha)."""
     raw = bytearray()
     for y, row in enumerate(picture.rows):
         raw.append(0)  # no filter
         for x, colour in enumerate(row):
             if colour is not TRANSPARENT:
-                raw.extend((*colour, 255))
+                raw.extend(colour if len(colour) == 4 else (*colour, 255))
             elif shown_transparent is not None:
                 raw.extend((*shown_transparent(x, y), 255))
             else:
@@ -326,16 +358,24 @@ def ico_bytes(png):
     return header + entry + png
 
 
+# The sizes of the desktop's icon theme besides the icon's own 32 pixels.
+ENLARGED_THEME_SIZES = [64, 128, 256]
+RESAMPLED_THEME_SIZES = [16, 22, 24, 48]
+
+
 # --- Main ----------------------------------------------------------------------------------------
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--output", type=pathlib.Path,
+                        help="write the pictures into this folder instead of beside the script")
     parser.add_argument("--preview", type=pathlib.Path,
                         help="also write eight-times enlarged PNG views into this folder")
     arguments = parser.parse_args()
 
-    here = pathlib.Path(__file__).resolve().parent
+    here = arguments.output or pathlib.Path(__file__).resolve().parent
+    here.mkdir(parents=True, exist_ok=True)
     icon, badge, target = draw_icon(), draw_badge(), draw_target()
     assert len(icon.colours()) <= 16
     assert set(target.colours()) <= {RED, WHITE}
@@ -344,7 +384,10 @@ def main():
     (here / "tavrel.xpm").write_text(xpm_text(badge, "tavrel"))
     (here / "cible.xpm").write_text(xpm_text(target, "cible"))
     (here / "balistrophe.png").write_bytes(png_bytes(icon))
-    (here / "balistrophe-64.png").write_bytes(png_bytes(icon.scaled(2)))
+    for size in ENLARGED_THEME_SIZES:
+        (here / f"balistrophe-{size}.png").write_bytes(png_bytes(icon.scaled(size // ICON_SIZE)))
+    for size in RESAMPLED_THEME_SIZES:
+        (here / f"balistrophe-{size}.png").write_bytes(png_bytes(icon.resampled(size)))
     (here / "balistrophe.ico").write_bytes(ico_bytes(png_bytes(icon)))
 
     if arguments.preview:
