@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "graphic_control.h"
+#include "scaled_down_painting.h"
 
 #include <QEvent>
 #include <QFont>
@@ -51,6 +52,7 @@ void ScaleChildren(QWidget* widget, int numerator, int denominator)
 
 Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
 {
+    ScaledDownPainting::InstallOnce();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font{QStringLiteral("MS Sans Serif")};

@@ -75,6 +75,18 @@ QRect InDevicePixels(const QRect& rect, qreal ratio)
     return {(rect.topLeft() * ratio), (rect.size() * ratio)};
 }
 
+// The device pixels that show a pixel of the window: on a screen scaled down, the one its centre
+// falls in; on one scaled up, every device pixel it covers, even in part.
+QRect DevicePixelsOf(QPoint pixel, qreal ratio)
+{
+    if (ratio < 1) {
+        const QPoint centre{qFloor((pixel.x() + 0.5) * ratio), qFloor((pixel.y() + 0.5) * ratio)};
+        return {centre, QSize{1, 1}};
+    }
+    return {QPoint{qFloor(pixel.x() * ratio), qFloor(pixel.y() * ratio)},
+            QPoint{qCeil((pixel.x() + 1) * ratio) - 1, qCeil((pixel.y() + 1) * ratio) - 1}};
+}
+
 int PixelsOfColour(const QImage& image, const QRect& rect, QRgb colour)
 {
     int count = 0;
@@ -247,7 +259,7 @@ private Q_SLOTS:
                 continue;
             }
             ++points;
-            const QRect block{at * ratio, QSize{1, 1} * ratio};
+            const QRect block = DevicePixelsOf(at, ratio);
             QVERIFY2(PixelsOfColour(image, block, red) > 0,
                      qPrintable(u"no red at the flight's point (%1, %2)"_s.arg(point.column).arg(point.row)));
         } while (!model.Landed());
