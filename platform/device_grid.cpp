@@ -1,5 +1,7 @@
 #include "device_grid.h"
 
+#include <cmath>
+
 namespace platform {
 
 DeviceGrid::DeviceGrid(qreal ratio, QPoint origin, QSize size) : ratio_{ratio}, origin_{origin}, size_{size}
@@ -49,6 +51,15 @@ QTransform DeviceGrid::toPicture() const
 
 QTransform DeviceGrid::pictureTo(qreal targetRatio, QPointF targetCorner) const
 {
+    if (targetRatio == ratio_) {
+        // Only a shift: onto whole device pixels on the screen, where the corner lies where the
+        // grid put it; by however much elsewhere.
+        const QPointF shift = targetCorner - toPicture().map(QPointF{0, 0});
+        const auto snapped = [](qreal value) {
+            return std::abs(value - std::round(value)) < 1e-6 ? std::round(value) : value;
+        };
+        return QTransform::fromTranslate(snapped(shift.x()), snapped(shift.y()));
+    }
     const QTransform fromPicture = toPicture().inverted();
     return fromPicture * QTransform{targetRatio, 0, 0, targetRatio, targetCorner.x(), targetCorner.y()};
 }

@@ -114,7 +114,7 @@ void ChooseDisplay(PlatformRequest& request, int argc, const char* const argv[])
     }
 }
 
-std::string XDisplayProblem(const PlatformRequest& request)
+std::string XDisplayProblem(const PlatformRequest& request, void*& connection)
 {
     if (request.display.empty()) {
         if (request.displaySource == "-display") {
@@ -123,12 +123,14 @@ std::string XDisplayProblem(const PlatformRequest& request)
         return "no display found: DISPLAY is not set (start Balistrophe from a graphical session)";
     }
 #if defined(BALISTROPHE_HAVE_X11)
-    Display* connection = XOpenDisplay(request.display.c_str());
-    if (connection == nullptr) {
+    Display* display = XOpenDisplay(request.display.c_str());
+    if (display == nullptr) {
         const std::string given = request.displaySource == "-display" ? " given by -display" : "";
         return "cannot open the display " + request.display + given + " (is the X server running?)";
     }
-    XCloseDisplay(connection);
+    connection = display;
+#else
+    static_cast<void>(connection);
 #endif
     return {};
 }
@@ -190,7 +192,9 @@ PlatformRequest RequestedPlatform(int argc, const char* const argv[])
     return request;
 }
 
-std::string DisplayProblem(const PlatformRequest& request)
+namespace {
+
+std::string DisplayProblem(const PlatformRequest& request, void*& connection)
 {
 #if defined(__linux__) || defined(__FreeBSD__)
     const std::vector<std::string> names = Split(request.platforms, ';');
@@ -199,7 +203,7 @@ std::string DisplayProblem(const PlatformRequest& request)
         const std::string name = Split(candidate, ':').front();  // options follow a colon
         std::string problem;
         if (name == "xcb") {
-            problem = XDisplayProblem(request);
+            problem = XDisplayProblem(request, connection);
         } else if (name.starts_with("wayland")) {
             problem = WaylandProblem();
         } else {
@@ -223,8 +227,30 @@ std::string DisplayProblem(const PlatformRequest& request)
     return "cannot start " + request.describe() + ": " + joined;
 #else
     static_cast<void>(request);
+    static_cast<void>(connection);
     return {};
 #endif
+}
+
+}  // namespace
+
+DisplayCheck::DisplayCheck(const PlatformRequest& request) : problem_{DisplayProblem(request, connection_)}
+{
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    end();
+}
+
+void DisplayCheck::end()
+{
+#if defined(BALISTROPHE_HAVE_X11)
+    if (connection_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(connection_));
+    }
+#endif
+    connection_ = nullptr;
 }
 
 std::string ScreenProblem(const PlatformRequest& request)

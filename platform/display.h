@@ -20,10 +20,29 @@ struct PlatformRequest {
 
 PlatformRequest RequestedPlatform(int argc, const char* const argv[]);
 
-// Why the requested platform cannot show the window here, or empty when its display server can
-// be reached. Checked before the application starts, so that a missing display ends the program
-// with a clear message instead of an abort.
-std::string DisplayProblem(const PlatformRequest& request);
+// Looks for the requested platform's display server before the application starts, so that a
+// missing display ends the program with a clear message instead of an abort. An X server it
+// reaches stays connected until the check ends: a server with no other client resets when its
+// last client leaves and refuses connections meanwhile, which would fail the application's own
+// connection right after the check.
+class DisplayCheck {
+public:
+    explicit DisplayCheck(const PlatformRequest& request);
+    ~DisplayCheck();
+
+    DisplayCheck(const DisplayCheck&) = delete;
+    DisplayCheck& operator=(const DisplayCheck&) = delete;
+
+    // Why the platform cannot show the window here, or empty when its display server answers.
+    [[nodiscard]] const std::string& problem() const { return problem_; }
+
+    // Lets the X server go, once the application holds its own connection.
+    void end();
+
+private:
+    std::string problem_;
+    void* connection_ = nullptr;  // the X display reached, while the check lasts
+};
 
 // Why the screen the application got cannot show the window properly, or empty when it can.
 // Checked once the application has started, before the first window is shown.

@@ -12,13 +12,15 @@
 int main(int argc, char* argv[])
 {
     const platform::PlatformRequest request = platform::RequestedPlatform(argc, argv);
-    if (const std::string problem = platform::DisplayProblem(request); !problem.empty()) {
-        std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
+    platform::DisplayCheck display{request};
+    if (!display.problem().empty()) {
+        std::fprintf(stderr, "balistrophe: %s\n", display.problem().c_str());
         return 1;
     }
 
     platform::PlatformStartGuard guard{request};
     QApplication application{argc, argv};
+    display.end();
     if (const std::string problem = platform::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
         return 1;
