@@ -234,8 +234,9 @@ std::string DisplayProblem(const PlatformRequest& request, void*& connection)
 
 }  // namespace
 
-DisplayCheck::DisplayCheck(const PlatformRequest& request) : problem_{DisplayProblem(request, connection_)}
+DisplayCheck::DisplayCheck(const PlatformRequest& request)
 {
+    problem_ = DisplayProblem(request, connection_);
 }
 
 DisplayCheck::~DisplayCheck()
