@@ -53,6 +53,10 @@ absent_display() {
     return 1
 }
 
+# Each server below is reached by at most one run of the program, and keeps its default of
+# resetting when its last client leaves: the program's own display check must not set off such a
+# reset just before Qt connects.
+#
 # Starts a bare Xvfb with the given screen (e.g. 1280x800x24) on a free display and sets
 # started_display to its name once the server accepts connections, which it announces by
 # writing its number to the -displayfd descriptor. Another test may take a number at the same moment: Xvfb then fails
