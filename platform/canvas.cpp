@@ -4,6 +4,7 @@
 #include "paint_box.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <cstdlib>
 
@@ -21,25 +22,41 @@ void Canvas::lineTo(int x, int y)
     // Every pixel the line can touch, a scaled pixel's overhang included; a segment that lies
     // wholly outside the visible part of the paint box then costs no drawing at all.
     const QRect reach = QRect{from, to}.normalized().translated(origin).adjusted(-1, -1, 1, 1);
+    const QRect drawable = owner_.bounds() & reach & owner_.parent()->rect();
+    if (drawable.isEmpty()) {
+        return;
+    }
     const QColor color = penColor_.resolve();
-    owner_.parent()->drawOnImage(owner_.bounds() & reach, [&](QPainter& painter) {
-        // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line; on a
-        // scaled screen the line is as wide as a scaled pixel and centred on it, so it stays sharp.
-        const bool scaled = painter.device()->devicePixelRatioF() != 1.0;
-        // Qt draws both end pixels with a square cap; the end pixel is then clipped away, since
-        // a flat cap would drop whichever end pixel comes last in Qt's own drawing direction.
+    // Qt draws both end pixels with a square cap; the end pixel is kept out of the clip, since a
+    // flat cap would drop whichever end pixel comes last in Qt's own drawing direction.
+    const QRegion clip = QRegion{drawable} - QRect{to + origin, QSize{1, 1}};
+    owner_.parent()->drawOnImage(clip, [&](QPainter& painter) {
+        // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line. Scaled
+        // up, the line is as wide as a scaled pixel and runs through the centres of its pixels,
+        // so it stays sharp. Scaled down, it stays one device pixel wide and runs between the
+        // device pixels that show its end points, so it does not break up.
+        const QTransform toDevice = painter.transform();
+        const qreal scale = toDevice.m11();
         QPen pen{color};
         pen.setWidth(1);
         pen.setCapStyle(Qt::SquareCap);
-        pen.setCosmetic(!scaled);
+        pen.setCosmetic(scale <= 1.0);
         painter.setPen(pen);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setClipRegion(painter.clipRegion() - QRect{to + origin, QSize{1, 1}});
-        painter.translate(origin);
-        if (scaled) {
-            painter.translate(0.5, 0.5);
+        if (scale < 1.0) {
+            const auto devicePixel = [&](QPoint point) {
+                const QPointF centre = toDevice.map(QPointF{point + origin} + QPointF{0.5, 0.5});
+                return QPoint{qFloor(centre.x()), qFloor(centre.y())};
+            };
+            painter.resetTransform();
+            painter.drawLine(devicePixel(from), devicePixel(to));
+        } else {
+            painter.translate(origin);
+            if (scale > 1.0) {
+                painter.translate(0.5, 0.5);
+            }
+            painter.drawLine(from, to);
         }
-        painter.drawLine(from, to);
         return reach;
     });
 }

@@ -81,13 +81,16 @@ QRegion Container::uncoveredByChildren(const QRect& rect) const
     return region;
 }
 
-void Container::drawOnImage(const QRect& clip, const std::function<QRect(QPainter&)>& draw)
+void Container::drawOnImage(const QRegion& clip, const std::function<QRect(QPainter&)>& draw)
 {
-    const QRect visible = clip & rect();
-    if (visible.isEmpty()) {
+    const QRegion inside = clip.intersected(rect());
+    if (inside.isEmpty()) {
         return;
     }
-    const QRegion allowed = uncoveredByChildren(visible);
+    QRegion allowed;
+    for (const QRect& rect : inside) {
+        allowed += uncoveredByChildren(rect);
+    }
     if (allowed.isEmpty()) {
         return;
     }
@@ -95,7 +98,8 @@ void Container::drawOnImage(const QRect& clip, const std::function<QRect(QPainte
     QRect touched;
     {
         QPainter painter{&image_};
-        painter.setClipRegion(allowed);
+        painter.setClipRegion(grid_.pixels(allowed));
+        painter.setTransform(grid_.toPicture());
         touched = draw(painter);
     }
     touched &= allowed.boundingRect();
@@ -117,7 +121,9 @@ QImage Container::renderedImage()
 {
     ensureImage();
     renderStale(stale_ & rect());
-    return image_.copy();
+    QImage copy = image_.copy();
+    copy.setDevicePixelRatio(grid_.ratio());
+    return copy;
 }
 
 void Container::paintBackground(QPainter& painter, const QRect& rect)
@@ -125,22 +131,31 @@ void Container::paintBackground(QPainter& painter, const QRect& rect)
     painter.fillRect(rect, color_.resolve());
 }
 
+// The picture is laid out for where the container lies in its window: on a fractional scale,
+// moving it by a pixel can shift its device pixel grid.
+DeviceGrid Container::currentGrid() const
+{
+    const QPoint origin = isWindow() ? QPoint{0, 0} : mapTo(window(), QPoint{0, 0});
+    return {devicePixelRatioF(), origin, size()};
+}
+
 void Container::ensureImage()
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (!image_.isNull() && image_.size() == pixels && image_.devicePixelRatio() == ratio) {
+    const DeviceGrid grid = currentGrid();
+    if (!image_.isNull() && grid == grid_) {
         return;
     }
-    QImage resized{pixels, QImage::Format_RGB32};
-    resized.setDevicePixelRatio(ratio);
+    QImage resized{grid.pixelSize().expandedTo({1, 1}), QImage::Format_RGB32};
     QRegion fresh{rect()};
-    if (!image_.isNull() && image_.devicePixelRatio() == ratio) {
+    // On the same pixel grid, a container that changed its size keeps what its canvas drew
+    // where it still shows.
+    if (!image_.isNull() && grid.toPicture() == grid_.toPicture()) {
         QPainter painter{&resized};
         painter.drawImage(QPoint{0, 0}, image_);
-        fresh -= QRect{QPoint{0, 0}, image_.deviceIndependentSize().toSize()};
+        fresh -= QRect{QPoint{0, 0}, grid_.size()};
     }
     image_ = std::move(resized);
+    grid_ = grid;
     stale_ += fresh;
 }
 
@@ -151,7 +166,9 @@ void Container::renderStale(const QRegion& region)
     }
     {
         QPainter painter{&image_};
-        painter.setClipRegion(region);
+        const QRegion pixels = grid_.pixels(region);
+        painter.setClipRegion(pixels);
+        painter.setTransform(grid_.toPicture());
         for (const QRect& rect : region) {
             paintBackground(painter, rect);
         }
@@ -161,7 +178,9 @@ void Container::renderStale(const QRegion& region)
                 continue;
             }
             painter.save();
-            painter.setClipRegion(part);
+            painter.resetTransform();
+            painter.setClipRegion(grid_.pixels(part));
+            painter.setTransform(grid_.toPicture());
             painter.translate(control->bounds().topLeft());
             control->paint(painter);
             painter.restore();
@@ -175,10 +194,22 @@ void Container::paintEvent(QPaintEvent* event)
     ensureImage();
     renderStale(event->region() & stale_);
     QPainter painter{this};
-    const qreal ratio = image_.devicePixelRatio();
+    // Where the container's corner lies on the paint device. Qt's painter does not scale by a
+    // device pixel ratio below 1, so its device transform then stops at the window's pixels.
+    const qreal targetRatio = painter.device()->devicePixelRatioF();
+    const QTransform device = painter.deviceTransform();
+    const QPointF corner = device.map(QPointF{0, 0}) * (targetRatio / std::max<qreal>(1, device.m11()));
+    const QTransform pictureToDevice = grid_.pictureTo(targetRatio, corner);
+    painter.setWorldTransform(pictureToDevice * device.inverted());
+    // On the screen the picture lands on whole device pixels and is copied as it is; a grab at
+    // another ratio gets it scaled.
+    if (pictureToDevice.isScaling()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    const QRect picture = image_.rect();
     for (const QRect& rect : event->region()) {
-        const QRectF source{rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio};
-        painter.drawImage(QRectF{rect}, image_, source);
+        const QRect source = grid_.pixels(rect).adjusted(-1, -1, 1, 1) & picture;
+        painter.drawImage(source.topLeft(), image_, source);
     }
 }
 

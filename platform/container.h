@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color.h"
+#include "device_grid.h"
 
 #include <QImage>
 #include <QRegion>
@@ -32,15 +33,17 @@ public:
     void invalidateRect(const QRect& rect);
 
     // Draws straight into the image, clipped to `clip` and to the parts of the container that
-    // no windowed child covers, then sends the touched rectangle to the screen.
-    void drawOnImage(const QRect& clip, const std::function<QRect(QPainter&)>& draw);
+    // no windowed child covers, then sends the touched rectangle to the screen. The painter works
+    // in the container's own pixels; on a scaled screen its transform carries the scale.
+    void drawOnImage(const QRegion& clip, const std::function<QRect(QPainter&)>& draw);
 
     // The topmost visible graphic control under a point, if any.
     [[nodiscard]] GraphicControl* graphicControlAt(QPoint point) const;
 
     [[nodiscard]] const std::vector<GraphicControl*>& graphicControls() const { return controls_; }
 
-    // What the container shows now, as the screen would get it (for tests and screenshots).
+    // What the container shows now, in device pixels, as the screen would get it (for tests and
+    // screenshots).
     [[nodiscard]] QImage renderedImage();
 
 protected:
@@ -62,13 +65,15 @@ private:
     void addGraphicControl(GraphicControl* control);
     void removeGraphicControl(GraphicControl* control);
 
+    [[nodiscard]] DeviceGrid currentGrid() const;
     void ensureImage();
     void renderStale(const QRegion& region);
     [[nodiscard]] QRegion uncoveredByChildren(const QRect& rect) const;
     void updateCursor(const GraphicControl* control);
 
     std::vector<GraphicControl*> controls_;
-    QImage image_;
+    QImage image_;  // in device pixels, laid out by grid_
+    DeviceGrid grid_;
     QRegion stale_;
     Color color_;
     GraphicControl* captured_ = nullptr;

@@ -1,15 +1,32 @@
 #include "display.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
+#include <vector>
 
 #if defined(BALISTROPHE_HAVE_X11)
 #include <X11/Xlib.h>
 #endif
 
+#if defined(__linux__) || defined(__FreeBSD__)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 
 namespace {
+
+// Below 15 bits a screen has a colour map instead of true colours, which Qt's xcb painting
+// does not handle: its style crashes while drawing the first group box.
+constexpr int kLeastScreenDepth = 15;
+
+constexpr const char* kDefaultSource = "Qt's default";
 
 std::string_view Environment(const char* name)
 {
@@ -17,30 +34,240 @@ std::string_view Environment(const char* name)
     return value != nullptr ? value : "";
 }
 
-}  // namespace
-
-std::string DisplayProblem()
+std::vector<std::string> Split(std::string_view text, char separator)
 {
-#if defined(__linux__) || defined(__FreeBSD__)
-    const std::string_view platform = Environment("QT_QPA_PLATFORM");
-    if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland")) {
-        return {};  // offscreen, vnc, eglfs and the like need no display server
+    std::vector<std::string> parts;
+    for (;;) {
+        const size_t end = text.find(separator);
+        parts.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(end + 1);
     }
-    if (!Environment("WAYLAND_DISPLAY").empty() && !platform.starts_with("xcb")) {
-        return {};
+}
+
+// Qt accepts its own options with one dash or two.
+std::string_view OptionName(const char* argument)
+{
+    std::string_view name{argument};
+    if (name.starts_with("--")) {
+        name.remove_prefix(1);
     }
-    const std::string_view display = Environment("DISPLAY");
-    if (display.empty()) {
+    return name;
+}
+
+// As QGuiApplication chooses it; -platform=NAME is not one of Qt's forms and is ignored there.
+void ChoosePlatform(PlatformRequest& request, int argc, const char* const argv[])
+{
+    request.platforms = "xcb";
+    request.platformSource = kDefaultSource;
+    const std::string_view session = Environment("XDG_SESSION_TYPE");
+    if (session == "wayland") {
+        const std::string_view current = Environment("XDG_CURRENT_DESKTOP");
+        const std::string_view desktop = Environment("XDG_SESSION_DESKTOP");
+        const auto gnome = [](std::string_view name) {
+            return name.find("gnome") != std::string_view::npos ||
+                   name.find("GNOME") != std::string_view::npos;
+        };
+        if (!gnome(current) && !gnome(desktop)) {
+            request.platforms = "wayland;xcb";
+            request.platformSource = "XDG_SESSION_TYPE=wayland";
+        }
+    }
+    if (const std::string_view variable = Environment("QT_QPA_PLATFORM"); !variable.empty()) {
+        request.platforms = variable;
+        request.platformSource = "QT_QPA_PLATFORM";
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] == nullptr || argv[i][0] != '-') {
+            continue;
+        }
+        const std::string_view option = OptionName(argv[i]);
+        if (option.starts_with("-platform=")) {
+            request.unreadPlatformArgument = argv[i];
+        }
+        // Options that take the next argument as their value; three more of them while xcb is
+        // the choice so far.
+        const bool xcb = request.platforms.starts_with("xcb");
+        if (option == "-platform" || option == "-platformpluginpath" || option == "-platformtheme" ||
+            option == "-qwindowgeometry" || option == "-qwindowtitle" || option == "-qwindowicon" ||
+            (xcb && (option == "-geometry" || option == "-title" || option == "-icon"))) {
+            if (++i < argc && option == "-platform") {
+                request.platforms = argv[i];
+                request.platformSource = "-platform";
+            }
+        }
+    }
+}
+
+// As the xcb platform finds its display: the last -display with a value, else DISPLAY.
+void ChooseDisplay(PlatformRequest& request, int argc, const char* const argv[])
+{
+    request.display = Environment("DISPLAY");
+    request.displaySource = "DISPLAY";
+    for (int i = 1; i < argc - 1; ++i) {
+        if (argv[i] != nullptr && OptionName(argv[i]) == "-display") {
+            request.display = argv[++i];
+            request.displaySource = "-display";
+        }
+    }
+}
+
+std::string XDisplayProblem(const PlatformRequest& request, void*& connection)
+{
+    if (request.display.empty()) {
+        if (request.displaySource == "-display") {
+            return "-display names no display";
+        }
         return "no display found: DISPLAY is not set (start Balistrophe from a graphical session)";
     }
 #if defined(BALISTROPHE_HAVE_X11)
-    Display* connection = XOpenDisplay(nullptr);
-    if (connection == nullptr) {
-        return "cannot open the display " + std::string{display} + " (is the X server running?)";
+    Display* display = XOpenDisplay(request.display.c_str());
+    if (display == nullptr) {
+        const std::string given = request.displaySource == "-display" ? " given by -display" : "";
+        return "cannot open the display " + request.display + given + " (is the X server running?)";
     }
-    XCloseDisplay(connection);
+    connection = display;
+#else
+    static_cast<void>(connection);
 #endif
+    return {};
+}
+
+// Where the Wayland client library looks for its compositor: WAYLAND_DISPLAY, else wayland-0,
+// inside XDG_RUNTIME_DIR unless it is an absolute path.
+std::string WaylandProblem()
+{
+#if defined(__linux__) || defined(__FreeBSD__)
+    if (!Environment("WAYLAND_SOCKET").empty()) {
+        return {};  // a socket handed over by the compositor itself
+    }
+    const std::string_view named = Environment("WAYLAND_DISPLAY");
+    const std::string name = named.empty() ? "wayland-0" : std::string{named};
+    std::string path = name;
+    if (!name.starts_with('/')) {
+        const std::string_view runtime = Environment("XDG_RUNTIME_DIR");
+        if (runtime.empty()) {
+            return named.empty()
+                       ? "no Wayland compositor found: WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set"
+                       : "cannot find the Wayland display " + name + ": XDG_RUNTIME_DIR is not set";
+        }
+        path = std::string{runtime} + "/" + name;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return "the Wayland socket path " + path + " is too long";
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return {};  // nothing known against the compositor; Qt will tell
+    }
+    const bool reached = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    if (!reached) {
+        return named.empty() ? "no Wayland compositor at " + path + " (WAYLAND_DISPLAY is not set)"
+                             : "cannot reach the Wayland compositor at " + path + " (is it running?)";
+    }
 #endif
+    return {};
+}
+
+}  // namespace
+
+std::string PlatformRequest::describe() const
+{
+    const bool several = platforms.find(';') != std::string::npos;
+    return std::string{"the Qt platform"} + (several ? "s" : "") + " \"" + platforms + "\" (from " +
+           platformSource + ")";
+}
+
+PlatformRequest RequestedPlatform(int argc, const char* const argv[])
+{
+    PlatformRequest request;
+    ChoosePlatform(request, argc, argv);
+    ChooseDisplay(request, argc, argv);
+    return request;
+}
+
+namespace {
+
+std::string DisplayProblem(const PlatformRequest& request, void*& connection)
+{
+#if defined(__linux__) || defined(__FreeBSD__)
+    const std::vector<std::string> names = Split(request.platforms, ';');
+    std::vector<std::string> problems;
+    for (const std::string& candidate : names) {
+        const std::string name = Split(candidate, ':').front();  // options follow a colon
+        std::string problem;
+        if (name == "xcb") {
+            problem = XDisplayProblem(request, connection);
+        } else if (name.starts_with("wayland")) {
+            problem = WaylandProblem();
+        } else {
+            return {};  // offscreen, vnc, eglfs and the like: Qt itself says when one fails
+        }
+        if (problem.empty()) {
+            return {};
+        }
+        problems.push_back(names.size() > 1 ? "\"" + name + "\": " + problem : problem);
+    }
+    std::string joined;
+    for (const std::string& problem : problems) {
+        joined += (joined.empty() ? "" : "; ") + problem;
+    }
+    if (!request.unreadPlatformArgument.empty()) {
+        joined += "; Qt does not read " + request.unreadPlatformArgument + ", it takes -platform NAME";
+    }
+    if (request.platformSource == kDefaultSource) {
+        return joined;
+    }
+    return "cannot start " + request.describe() + ": " + joined;
+#else
+    static_cast<void>(request);
+    static_cast<void>(connection);
+    return {};
+#endif
+}
+
+}  // namespace
+
+DisplayCheck::DisplayCheck(const PlatformRequest& request)
+{
+    problem_ = DisplayProblem(request, connection_);
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    end();
+}
+
+void DisplayCheck::end()
+{
+#if defined(BALISTROPHE_HAVE_X11)
+    if (connection_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(connection_));
+    }
+#endif
+    connection_ = nullptr;
+}
+
+std::string ScreenProblem(const PlatformRequest& request)
+{
+    const bool x = QGuiApplication::platformName() == QStringLiteral("xcb");
+    const std::string where = x ? "the display " + request.display
+                                : "the Qt platform \"" + QGuiApplication::platformName().toStdString() + "\"";
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return where + " has no screen";
+    }
+    if (screen->depth() < kLeastScreenDepth) {
+        return "the screen of " + where + " has " + std::to_string(screen->depth()) +
+               " bits a pixel; Balistrophe needs at least " + std::to_string(kLeastScreenDepth) +
+               " (true colour)";
+    }
     return {};
 }
 

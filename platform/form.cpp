@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "graphic_control.h"
+#include "scaled_down_painting.h"
 #include "scaling.h"
 
 #include <QEvent>
@@ -46,6 +47,7 @@ void ScaleChildren(QWidget* widget, int numerator, int denominator)
 
 Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
 {
+    ScaledDownPainting::InstallOnce();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font{QStringLiteral("MS Sans Serif")};

@@ -1,6 +1,7 @@
 // The main window in the environments a user may bring: a locale whose decimal separator is longer
-// than one character, a scaled screen (this executable runs a second time with QT_SCALE_FACTOR=2),
-// no web browser at all, assistive technology, and a keyboard without a mouse.
+// than one character, a scaled screen (this executable runs again with QT_SCALE_FACTOR at 2,
+// 1.5, 1.25 and 0.5), no web browser at all, assistive technology, and a keyboard without a
+// mouse.
 
 #include "flight/flight_model.h"
 #include "platform/canvas.h"
@@ -77,6 +78,18 @@ QRect OpenDrawingArea(const TForm1& form)
 QRect InDevicePixels(const QRect& rect, qreal ratio)
 {
     return {(rect.topLeft() * ratio), (rect.size() * ratio)};
+}
+
+// The device pixels that show a pixel of the window: on a screen scaled down, the one its centre
+// falls in; on one scaled up, every device pixel it covers, even in part.
+QRect DevicePixelsOf(QPoint pixel, qreal ratio)
+{
+    if (ratio < 1) {
+        const QPoint centre{qFloor((pixel.x() + 0.5) * ratio), qFloor((pixel.y() + 0.5) * ratio)};
+        return {centre, QSize{1, 1}};
+    }
+    return {QPoint{qFloor(pixel.x() * ratio), qFloor(pixel.y() * ratio)},
+            QPoint{qCeil((pixel.x() + 1) * ratio) - 1, qCeil((pixel.y() + 1) * ratio) - 1}};
 }
 
 int PixelsOfColour(const QImage& image, const QRect& rect, QRgb colour)
@@ -210,6 +223,44 @@ private Q_SLOTS:
         }
     }
 
+    // On any screen, scaled down and fractional included, the window shows its face, the panel
+    // its face and bevel, and every control of the panel draws itself where it lies.
+    void theWholeWindowIsPainted()
+    {
+        ShownWindow window;
+        const qreal ratio = window->devicePixelRatioF();
+        const QImage image = window.screen();
+        QCOMPARE(image.size(), window->size() * ratio);
+        const QRgb face = window->color().resolve().rgb();
+        const QRgb black = qRgb(0, 0, 0);
+
+        const QRect open = InDevicePixels(OpenDrawingArea(*window.form), ratio).adjusted(1, 1, -1, -1);
+        QCOMPARE(PixelsOfColour(image, open, face), open.width() * open.height());
+
+        const QRect panel = InDevicePixels(window->Panel1->geometry(), ratio);
+        const int panelPixels = panel.width() * panel.height();
+        QVERIFY2(PixelsOfColour(image, panel, face) > panelPixels / 2,
+                 qPrintable(u"only %1 of the panel's %2 device pixels show its face"_s
+                                .arg(PixelsOfColour(image, panel, face))
+                                .arg(panelPixels)));
+        QVERIFY2(PixelsOfColour(image, panel, black) < panelPixels / 20,
+                 qPrintable(u"%1 of the panel's %2 device pixels are black"_s
+                                .arg(PixelsOfColour(image, panel, black))
+                                .arg(panelPixels)));
+
+        for (const char* name : {"vbar", "abar", "comstart", "ColorBox1", "GroupBox1", "planet1", "planet2",
+                                 "chkair", "BitBtn1", "altbar", "comcls"}) {
+            const QWidget* control = PanelControl(*window.form, QString::fromLatin1(name));
+            const QRect bounds{control->mapTo(window.form.get(), QPoint{0, 0}), control->size()};
+            const QRect pixels = InDevicePixels(bounds, ratio).adjusted(1, 1, -1, -1) & image.rect();
+            const int drawn = pixels.width() * pixels.height() - PixelsOfColour(image, pixels, face);
+            QVERIFY2(drawn > pixels.width() * pixels.height() / 50,
+                     qPrintable(u"%1 shows nothing but the panel's face"_s.arg(QString::fromLatin1(name))));
+            QVERIFY2(PixelsOfColour(image, pixels, black) < pixels.width() * pixels.height() / 2,
+                     qPrintable(u"%1 is mostly black"_s.arg(QString::fromLatin1(name))));
+        }
+    }
+
     // Every pixel of the trail is the pen colour itself, on any screen: no blending at its edges.
     void theTrailIsSharp()
     {
@@ -254,7 +305,7 @@ private Q_SLOTS:
                 continue;
             }
             ++points;
-            const QRect block{at * ratio, QSize{1, 1} * ratio};
+            const QRect block = DevicePixelsOf(at, ratio);
             QVERIFY2(PixelsOfColour(image, block, red) > 0,
                      qPrintable(u"no red at the flight's point (%1, %2)"_s.arg(point.column).arg(point.row)));
         } while (!model.Landed());

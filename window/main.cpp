@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "platform/display.h"
 #include "platform/locale_settings.h"
+#include "platform/platform_start_guard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,12 +11,21 @@
 
 int main(int argc, char* argv[])
 {
-    if (const std::string problem = platform::DisplayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
+    const platform::PlatformRequest request = platform::RequestedPlatform(argc, argv);
+    platform::DisplayCheck display{request};
+    if (!display.problem().empty()) {
+        std::fprintf(stderr, "balistrophe: %s\n", display.problem().c_str());
         return 1;
     }
 
+    platform::PlatformStartGuard guard{request};
     QApplication application{argc, argv};
+    display.end();
+    if (const std::string problem = platform::ScreenProblem(request); !problem.empty()) {
+        std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
+        return 1;
+    }
+    guard.started();
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include <unordered_set>
+
+class QWidget;
+
+namespace platform {
+
+// Qt's painter leaves a device pixel ratio below 1 out, so on a screen scaled down a widget
+// draws itself at full size, away from where it lies, and is clipped to nothing or to a corner
+// of itself. On such a screen this filter has every widget of the application paint into a
+// picture at one device pixel per pixel, and draws that picture scaled down where the widget
+// lies. Containers paint their own pictures at the screen's ratio and are left alone.
+class ScaledDownPainting : public QObject {
+    Q_OBJECT
+
+public:
+    // Puts the filter on the application once; it lives as long as the application.
+    static void InstallOnce();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ScaledDownPainting(QObject* application);
+
+    void paintScaledDown(QWidget& widget, const QRegion& region);
+
+    std::unordered_set<const QWidget*> rendering_;
+};
+
+}  // namespace platform
