@@ -68,9 +68,6 @@ QAccessibleInterface* AccessibleObjectOf(GraphicControl* control)
 
 void NotifyAccessibleObject(const GraphicControl* control, QAccessible::Event event)
 {
-    if (!QAccessible::isActive()) {
-        return;
-    }
     if (QAccessibleInterface* interface = ExistingAccessibleObject(control)) {
         QAccessibleEvent notice{interface, event};
         QAccessible::updateAccessibility(&notice);
@@ -79,9 +76,6 @@ void NotifyAccessibleObject(const GraphicControl* control, QAccessible::Event ev
 
 void NotifyAccessibleTextChanged(const GraphicControl* control, const QString& before, const QString& after)
 {
-    if (!QAccessible::isActive()) {
-        return;
-    }
     QAccessibleInterface* interface = ExistingAccessibleObject(control);
     if (interface == nullptr) {
         return;

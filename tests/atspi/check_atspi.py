@@ -168,24 +168,34 @@ def check_texts(frame, panel):
 
 
 def check_pointer_read_out(read_outs, drawing):
-    """A real pointer move over the drawing area is read out in metres."""
+    """A real pointer move over the drawing area is read out in metres, and announced."""
     x_label, z_label = read_outs
     left, top, width, height = extents(drawing)
     column, row = 123, height - 231
     expected = (f"x: {fr_tenths(column)} m", f"z: {fr_tenths(height - row)} m")
+    announced = []
+
+    def on_name_change(event):
+        if event.source.getRoleName() == "label":
+            announced.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
     pointer = Pointer()
     try:
+        # The program learns of the listener a moment after it is registered: until both names
+        # have been announced, the pointer goes on coming back to the same place from elsewhere
+        # (a move to where the pointer already is makes no event).
         def probe():
-            if (name_of(x_label), name_of(z_label)) == expected:
+            if (name_of(x_label), name_of(z_label)) == expected and all(name in announced for name in expected):
                 return True
-            # A move to where the pointer already is makes no event: go there from elsewhere.
             pointer.move(left + column + 7, top + row + 7)
             pointer.move(left + column, top + row)
             return False
 
-        wait_for(f"the read-outs {expected}", probe)
+        wait_for(f"the read-outs {expected}, announced", probe)
     finally:
         pointer.close()
+        pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
     check(text_of(x_label) == expected[0], f"x read-out text {text_of(x_label)!r}")
     check(extents(x_label)[0] == left + column, f"x read-out at {extents(x_label)[0]}, pointer at {left + column}")
 

@@ -58,9 +58,16 @@ start_xvfb() {
     return 1
 }
 
+# A display is taken when its lock or socket file exists, or when a server of another file
+# system view listens on its abstract socket, which clients would reach first.
+display_taken() {
+    [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] ||
+        grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+
 display=
 for number in $(seq 190 289); do
-    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
+    if display_taken "$number"; then
         continue
     fi
     if start_xvfb "$number"; then
