@@ -77,15 +77,10 @@ void NotifyAccessibleObject(const GraphicControl* control, QAccessible::Event ev
 void NotifyAccessibleTextChanged(const GraphicControl* control, const QString& before, const QString& after)
 {
     QAccessibleInterface* interface = ExistingAccessibleObject(control);
-    if (interface == nullptr) {
-        return;
-    }
-    if (interface->textInterface() != nullptr) {
+    if (interface != nullptr && interface->textInterface() != nullptr) {
         QAccessibleTextUpdateEvent update{interface, 0, before, after};
         QAccessible::updateAccessibility(&update);
     }
-    QAccessibleEvent renamed{interface, QAccessible::NameChanged};
-    QAccessible::updateAccessibility(&renamed);
 }
 
 void ForgetAccessibleObject(const GraphicControl* control)

@@ -22,6 +22,7 @@ QAccessibleInterface* AccessibleObjectOf(GraphicControl* control);
 // Tells assistive technology of a change to a graphic control, when it has asked for the
 // control before; otherwise there is nobody to tell.
 void NotifyAccessibleObject(const GraphicControl* control, QAccessible::Event event);
+// The same for a change of the text the control shows, when it has one.
 void NotifyAccessibleTextChanged(const GraphicControl* control, const QString& before, const QString& after);
 
 // Drops the accessible object of a graphic control that is going away.

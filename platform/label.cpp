@@ -48,6 +48,9 @@ void Label::setCaption(const QString& caption)
     invalidate();
     adjustBounds();
     NotifyAccessibleTextChanged(this, old, caption_);
+    if (GraphicControl::accessibleName().isEmpty()) {
+        NotifyAccessibleObject(this, QAccessible::NameChanged);
+    }
 }
 
 QString Label::accessibleName() const

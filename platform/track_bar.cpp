@@ -67,7 +67,8 @@ void TrackBar::moveToShownValue(double value)
         return;
     }
     const double position = std::round((value - origin_) / perPosition_);
-    setSliderPosition(static_cast<int>(std::clamp(position, static_cast<double>(minimum()), static_cast<double>(maximum()))));
+    setSliderPosition(static_cast<int>(
+        std::clamp(position, static_cast<double>(minimum()), static_cast<double>(maximum()))));
 }
 
 QString TrackBar::shownText() const
