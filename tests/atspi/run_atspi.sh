@@ -40,12 +40,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Starts Xvfb on display $1; succeeds once the server accepts connections, which it announces
-# by writing the display number to the -displayfd descriptor. No -terminate: the accessibility
-# bus launcher connects to the server and leaves again before the program has started.
+# by writing the display number to the -displayfd descriptor. The accessibility bus launcher
+# and registry connect to the server and leave again while the program starts: -noreset keeps
+# the server from resetting (and refusing the program) when they were its last clients, and
+# there is no -terminate.
 start_xvfb() {
     local ready="$work_dir/ready"
     : >"$ready"
-    Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$ready" \
+    Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$ready" \
         >"$work_dir/xvfb.log" 2>&1 </dev/null &
     xvfb_pid=$!
     local attempt
@@ -90,6 +92,10 @@ env -u NO_AT_BRIDGE -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     dbus-run-session -- /usr/bin/python3 "$here/check_atspi.py" "$program" \
     >"$work_dir/session.log" 2>&1 </dev/null
 status=$?
+if [ $status -ne 0 ] && [ $status -ne 77 ] && [ -s "$work_dir/xvfb.log" ]; then
+    echo "atspi: the X server said:" >&2
+    tail -n 20 "$work_dir/xvfb.log" >&2
+fi
 grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
     -e 'SpiRegistry daemon is running' "$work_dir/session.log"
 exit $status
