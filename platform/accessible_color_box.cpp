@@ -120,10 +120,13 @@ public:
         if (index < 0 || index >= box()->count()) {
             return nullptr;
         }
+        // Made on first use; the cache owns each one from its registration on, which the
+        // analyser cannot see.
         auto& entries = *entries_;
         while (static_cast<int>(entries.size()) <= index) {
-            entries.push_back(QAccessible::registerAccessibleInterface(
-                new ColorEntryAccessible{box(), static_cast<int>(entries.size())}));
+            auto* entry = new ColorEntryAccessible{box(), static_cast<int>(entries.size())};
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+            entries.push_back(QAccessible::registerAccessibleInterface(entry));
         }
         return QAccessible::accessibleInterface(entries[static_cast<std::size_t>(index)]);
     }

@@ -49,10 +49,16 @@ QPoint ScreenCentre(const QWidget* container, const QRect& bounds)
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
+private:
+    QStringList opened_;
+
 private Q_SLOTS:
     void init()
     {
-        platform::SetShellOpener([this](const QString& address) { return opened_.append(address), true; });
+        platform::SetShellOpener([this](const QString& address) {
+            opened_.append(address);
+            return true;
+        });
     }
     void cleanup()
     {
@@ -247,11 +253,12 @@ private Q_SLOTS:
         QCOMPARE(opened_, QStringList{QStringLiteral("http://balistrophe.example.org/")});
     }
 
-    // Labels, shapes and a window made and dropped again leave no accessible object behind that
-    // points at them.
+    // A window made and dropped again leaves no accessible object of its graphic controls or
+    // colour entries behind.
     void objectsGoWithTheirControls()
     {
         QAccessible::Id labelId = 0;
+        QAccessible::Id entryId = 0;
         {
             const ShownWindow window;
             QAccessibleInterface* caption =
@@ -260,12 +267,11 @@ private Q_SLOTS:
             labelId = QAccessible::uniqueId(caption);
             QAccessibleInterface* box = Accessible(window->ColorBox1);
             QVERIFY(box->child(0) != nullptr);
+            entryId = QAccessible::uniqueId(box->child(0));
         }
         QCOMPARE(QAccessible::accessibleInterface(labelId), nullptr);
+        QCOMPARE(QAccessible::accessibleInterface(entryId), nullptr);
     }
-
-private:
-    QStringList opened_;
 };
 
 QTEST_MAIN(AccessibilityTest)
