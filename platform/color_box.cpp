@@ -1,5 +1,7 @@
 #include "color_box.h"
 
+#include "accessibility.h"
+
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -156,6 +158,7 @@ private:
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
 {
+    InstallAccessibleObjects();
     setEditable(false);
     setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
     setItemDelegate(new ColorEntryDelegate{this});
@@ -178,6 +181,15 @@ void ColorBox::setSelected(Color color)
     const auto found = std::ranges::find(kEntries, color, &Entry::color);
     const int index = found == kEntries.end() ? -1 : static_cast<int>(found - kEntries.begin());
     const QScopedValueRollback fromCode{selectingFromCode_, true};
+    setCurrentIndex(index);
+}
+
+void ColorBox::selectAsUser(int index)
+{
+    if (index < 0 || index >= count()) {
+        return;
+    }
+    hidePopup();
     setCurrentIndex(index);
 }
 

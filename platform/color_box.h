@@ -29,6 +29,9 @@ public:
     void setSelected(Color color);
     // The colour of the selected entry, or clBlack when no entry is selected.
     [[nodiscard]] Color selected() const;
+    // Selects the entry at `index` as the user's choice, as a click in the list would: a change
+    // is reported by userChangedSelection(). Assistive technology chooses entries this way.
+    void selectAsUser(int index);
     // The colour of the entry at `index` (0 to kEntryCount - 1), or clBlack outside the list.
     [[nodiscard]] static Color colorAt(int index);
 

@@ -1,5 +1,6 @@
 #include "container.h"
 
+#include "accessibility.h"
 #include "graphic_control.h"
 
 #include <QChildEvent>
@@ -16,6 +17,8 @@ namespace platform {
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
 {
+    // Its graphic controls reach assistive technology through the container's accessible object.
+    InstallAccessibleObjects();
     // Every pixel comes from the image, so Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

@@ -1,5 +1,6 @@
 #include "graphic_control.h"
 
+#include "accessibility.h"
 #include "container.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ GraphicControl::GraphicControl(Container* parent) : parent_{parent}
 
 GraphicControl::~GraphicControl()
 {
+    ForgetAccessibleObject(this);
     parent_->removeGraphicControl(this);
 }
 
@@ -25,6 +27,7 @@ void GraphicControl::setBounds(const QRect& bounds)
         parent_->invalidateRect(old);
         parent_->invalidateRect(bounds_);
     }
+    NotifyAccessibleObject(this, QAccessible::LocationChanged);
 }
 
 void GraphicControl::setVisible(bool visible)
@@ -34,6 +37,16 @@ void GraphicControl::setVisible(bool visible)
     }
     visible_ = visible;
     parent_->invalidateRect(bounds_);
+    NotifyAccessibleObject(this, visible_ ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+}
+
+void GraphicControl::setAccessibleName(const QString& name)
+{
+    if (name == accessibleName_) {
+        return;
+    }
+    accessibleName_ = name;
+    NotifyAccessibleObject(this, QAccessible::NameChanged);
 }
 
 void GraphicControl::invalidate()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <functional>
 
@@ -43,6 +45,13 @@ public:
     // Repaints the control's rectangle on its container.
     void invalidate();
 
+    // How assistive technology sees the control, as an object its container provides: a control
+    // whose role is NoRole stays out of its container's accessible children.
+    [[nodiscard]] QAccessible::Role accessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
+    [[nodiscard]] virtual QString accessibleName() const { return accessibleName_; }
+    void setAccessibleName(const QString& name);
+
     // Pointer events, in the control's own coordinates.
     std::function<void(QPoint)> onMouseMove;
     std::function<void()> onClick;
@@ -56,6 +65,8 @@ private:
     QRect bounds_;
     bool visible_ = true;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
+    QAccessible::Role accessibleRole_ = QAccessible::NoRole;
+    QString accessibleName_;
 };
 
 }  // namespace platform

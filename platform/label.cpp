@@ -1,11 +1,13 @@
 #include "label.h"
 
+#include "accessibility.h"
 #include "container.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +36,7 @@ QStringList WrapAtSpaces(const QString& text, const QFontMetrics& metrics, int w
 
 Label::Label(Container* parent) : GraphicControl{parent}
 {
+    setAccessibleRole(QAccessible::StaticText);
 }
 
 void Label::setCaption(const QString& caption)
@@ -41,9 +44,19 @@ void Label::setCaption(const QString& caption)
     if (caption == caption_) {
         return;
     }
-    caption_ = caption;
+    const QString old = std::exchange(caption_, caption);
     invalidate();
     adjustBounds();
+    NotifyAccessibleTextChanged(this, old, caption_);
+    if (GraphicControl::accessibleName().isEmpty()) {
+        NotifyAccessibleObject(this, QAccessible::NameChanged);
+    }
+}
+
+QString Label::accessibleName() const
+{
+    const QString given = GraphicControl::accessibleName();
+    return given.isEmpty() ? caption_ : given;
 }
 
 QStringList Label::lines() const

@@ -35,6 +35,10 @@ public:
 
     void paint(QPainter& painter) const override;
 
+    // Assistive technology reads the label as static text: its name is the caption, unless one
+    // is given.
+    [[nodiscard]] QString accessibleName() const override;
+
 private:
     QString caption_;
     Alignment alignment_ = Alignment::Left;

@@ -9,7 +9,10 @@ namespace platform {
 // its canvas draws until that part is repainted.
 class PaintBox : public GraphicControl {
 public:
-    explicit PaintBox(Container* parent) : GraphicControl{parent}, canvas_{*this} {}
+    explicit PaintBox(Container* parent) : GraphicControl{parent}, canvas_{*this}
+    {
+        setAccessibleRole(QAccessible::Graphic);
+    }
 
     [[nodiscard]] Canvas& canvas() { return canvas_; }
 

@@ -19,6 +19,7 @@ QImage WithBottomLeftTransparent(const QImage& image)
 
 Picture::Picture(Container* parent) : GraphicControl{parent}
 {
+    setAccessibleRole(QAccessible::Graphic);
 }
 
 void Picture::setTransparent(bool transparent)

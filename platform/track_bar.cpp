@@ -1,8 +1,13 @@
 #include "track_bar.h"
 
+#include "accessibility.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -26,6 +31,7 @@ public:
 
 TrackBar::TrackBar(Qt::Orientation orientation, QWidget* parent) : QSlider{orientation, parent}
 {
+    InstallAccessibleObjects();
     // A widget does not own the style it is given: the track bar keeps it as a child.
     auto* style = new ThumbLengthStyle;
     style->setParent(this);
@@ -47,6 +53,27 @@ void TrackBar::setOrientation(Qt::Orientation orientation)
     const bool vertical = orientation == Qt::Vertical;
     setInvertedAppearance(vertical);
     setInvertedControls(vertical);
+}
+
+void TrackBar::setShownScale(double origin, double perPosition)
+{
+    origin_ = origin;
+    perPosition_ = perPosition;
+}
+
+void TrackBar::moveToShownValue(double value)
+{
+    if (!std::isfinite(value) || perPosition_ == 0.0) {
+        return;
+    }
+    const double position = std::round((value - origin_) / perPosition_);
+    setSliderPosition(static_cast<int>(
+        std::clamp(position, static_cast<double>(minimum()), static_cast<double>(maximum()))));
+}
+
+QString TrackBar::shownText() const
+{
+    return valueText ? valueText() : QString::number(position());
 }
 
 }  // namespace platform

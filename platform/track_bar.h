@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QSlider>
+#include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -45,8 +48,26 @@ public:
     void setTickSpacing(int spacing) { setTickInterval(spacing); }
     [[nodiscard]] int tickSpacing() const { return tickInterval(); }
 
+    // The value in the units the user sees, origin + perPosition * position; the position itself
+    // unless set. Assistive technology reads and sets the bar in these units.
+    void setShownScale(double origin, double perPosition);
+    [[nodiscard]] double shownValue() const { return shownValueAt(position()); }
+    [[nodiscard]] double shownValueAt(int position) const { return origin_ + perPosition_ * position; }
+    [[nodiscard]] double shownPerPosition() const { return perPosition_; }
+    // Moves the thumb to the position nearest `value`, within the range, as the user's move
+    // would: the change notification follows.
+    void moveToShownValue(double value);
+
+    // The text the window shows for the value; without one, the position as a number.
+    std::function<QString()> valueText;
+    [[nodiscard]] QString shownText() const;
+
 Q_SIGNALS:
     void changed();
+
+private:
+    double origin_ = 0.0;
+    double perPosition_ = 1.0;
 };
 
 }  // namespace platform

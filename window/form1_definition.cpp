@@ -177,7 +177,8 @@ void TForm1::createGroupBoxControls()
     chkair->setGeometry(31, 35, 38, 17);
 }
 
-// Screen readers name the bars and the colour list after the labels that stand beside them.
+// Screen readers name the bars and the colour list after the labels that stand beside them, and
+// read each bar's value as its value label shows it, in the label's units.
 void TForm1::nameForAssistiveTechnology()
 {
     Panel1->setAccessibleName(QStringLiteral("Réglages du tir"));
@@ -186,6 +187,16 @@ void TForm1::nameForAssistiveTechnology()
     altbar->setAccessibleName(Label3->caption());
     ColorBox1->setAccessibleName(QStringLiteral("Couleur du tracé"));
     BitBtn1->setAccessibleName(BitBtn1->text());
+
+    vbar->valueText = [this] { return etiqv->caption(); };
+    abar->valueText = [this] { return etiqa->caption(); };
+    // The altitude bar runs in tenths of a metre from 30 m at the top to 0 m at the bottom.
+    altbar->setShownScale(30.0, -0.1);
+    altbar->valueText = [this] { return etiqalt->caption(); };
+
+    pic->setAccessibleName(QStringLiteral("Zone de tir"));
+    Image1->setAccessibleRole(QAccessible::Link);
+    Image1->setAccessibleName(QStringLiteral("Page d'accueil de Balistrophe"));
 }
 
 void TForm1::chainTabOrder()

@@ -1,0 +1,188 @@
+// The colour list is seen as a combo box with its own name (not its current entry, as Qt's
+// combo boxes are) and one list item per colour; pressing an item chooses that colour as a
+// click in the list would.
+#include "accessible_objects.h"
+#include "color_box.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWindow>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+class ColorEntryAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ColorEntryAccessible(ColorBox* box, int row) : box_{box}, row_{row} {}
+
+    bool isValid() const override { return !box_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return box_->window()->windowHandle(); }
+
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(box_.data());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? box_->itemText(row_) : QString{};
+    }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+
+    // Where the entry stands in the open list; the closed box when the list is not shown.
+    QRect rect() const override
+    {
+        const QAbstractItemView* list = box_->view();
+        if (list->isVisible()) {
+            const QRect entry = list->visualRect(list->model()->index(row_, box_->modelColumn()));
+            return {list->viewport()->mapToGlobal(entry.topLeft()), entry.size()};
+        }
+        return {box_->mapToGlobal(QPoint{0, 0}), box_->size()};
+    }
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.selectable = true;
+        state.selected = box_->currentIndex() == row_;
+        state.disabled = !box_->isEnabled();
+        state.invisible = !box_->view()->isVisible();
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction() && box_->isEnabled()) {
+            box_->selectAsUser(row_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
+
+private:
+    QPointer<ColorBox> box_;
+    int row_;
+};
+
+class ColorBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ColorBoxAccessible(ColorBox* box)
+        : QAccessibleWidget{box, QAccessible::ComboBox}, entries_{
+                                                             std::make_shared<std::vector<QAccessible::Id>>()}
+    {
+        // The entries are the cache's, like every accessible object handed out; they go with
+        // the box.
+        QObject::connect(box, &QObject::destroyed, [entries = entries_] {
+            if (QCoreApplication::instance() == nullptr) {
+                return;
+            }
+            for (const QAccessible::Id id : *entries) {
+                if (QAccessible::accessibleInterface(id) != nullptr) {
+                    QAccessible::deleteAccessibleInterface(id);
+                }
+            }
+        });
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value) {
+            return box()->currentText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return box()->count(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= box()->count()) {
+            return nullptr;
+        }
+        // Made on first use; the cache owns each one from its registration on, which the
+        // analyser cannot see.
+        auto& entries = *entries_;
+        while (static_cast<int>(entries.size()) <= index) {
+            auto* entry = new ColorEntryAccessible{box(), static_cast<int>(entries.size())};
+            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+            entries.push_back(QAccessible::registerAccessibleInterface(entry));
+        }
+        return QAccessible::accessibleInterface(entries[static_cast<std::size_t>(index)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto& entries = *entries_;
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            if (QAccessible::accessibleInterface(entries[index]) == child) {
+                return static_cast<int>(index);
+            }
+        }
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        state.expandable = true;
+        state.expanded = box()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction()} << QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == showMenuAction()) {
+            if (box()->view()->isVisible()) {
+                box()->hidePopup();
+            } else {
+                box()->showPopup();
+            }
+        } else {
+            QAccessibleWidget::doAction(actionName);
+        }
+    }
+
+private:
+    [[nodiscard]] ColorBox* box() const { return static_cast<ColorBox*>(widget()); }
+
+    std::shared_ptr<std::vector<QAccessible::Id>> entries_;
+};
+
+}  // namespace
+
+QAccessibleInterface* MakeColorBoxAccessible(ColorBox* box)
+{
+    return new ColorBoxAccessible{box};
+}
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+// A container is seen with its graphic controls as children of their own, before its windowed
+// children; each graphic control that has a role is an object with its name, its place on the
+// screen and, when it can be clicked, the click as its action.
+#include "accessibility.h"
+#include "accessible_objects.h"
+#include "container.h"
+#include "graphic_control.h"
+
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::vector<GraphicControl*> AccessibleControls(const Container* container)
+{
+    std::vector<GraphicControl*> shown;
+    std::ranges::copy_if(
+        container->graphicControls(), std::back_inserter(shown),
+        [](const GraphicControl* control) { return control->accessibleRole() != QAccessible::NoRole; });
+    return shown;
+}
+
+class GraphicControlAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit GraphicControlAccessible(GraphicControl* control)
+        : control_{control}, text_{[control] { return control->accessibleName(); }}
+    {
+    }
+
+    [[nodiscard]] const GraphicControl* control() const { return control_; }
+
+    // The object lives exactly as long as its control: the control takes it away with itself.
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return control_->parent()->window()->windowHandle(); }
+
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(control_->parent());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? control_->accessibleName() : QString{};
+    }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+
+    QRect rect() const override
+    {
+        const QRect bounds = control_->bounds();
+        return {control_->parent()->mapToGlobal(bounds.topLeft()), bounds.size()};
+    }
+
+    QAccessible::Role role() const override { return control_->accessibleRole(); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !control_->isVisible() || !control_->parent()->isVisible();
+        state.disabled = !control_->parent()->isEnabled();
+        state.linked = role() == QAccessible::Link;
+        state.readOnly = role() == QAccessible::StaticText;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface && control_->onClick) {
+            return static_cast<QAccessibleActionInterface*>(this);
+        }
+        if (type == QAccessible::TextInterface && role() == QAccessible::StaticText) {
+            return &text_;
+        }
+        return nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return control_->onClick ? QStringList{pressAction()} : QStringList{};
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction() && control_->onClick && control_->parent()->isEnabled()) {
+            control_->onClick();
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString& /*actionName*/) const override { return {}; }
+
+private:
+    GraphicControl* control_;
+    ReadOnlyText text_;
+};
+
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    explicit ContainerAccessible(Container* container)
+        : QAccessibleWidget{container, container->isWindow() ? QAccessible::Window : QAccessible::Pane}
+    {
+    }
+
+    int childCount() const override
+    {
+        return static_cast<int>(AccessibleControls(container()).size()) + QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<GraphicControl*> controls = AccessibleControls(container());
+        if (index < 0) {
+            return nullptr;
+        }
+        if (index < static_cast<int>(controls.size())) {
+            return AccessibleObjectOf(controls[static_cast<std::size_t>(index)]);
+        }
+        return QAccessibleWidget::child(index - static_cast<int>(controls.size()));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<GraphicControl*> controls = AccessibleControls(container());
+        if (const auto* graphic = dynamic_cast<const GraphicControlAccessible*>(child)) {
+            const auto found = std::ranges::find(controls, graphic->control());
+            return found == controls.end() ? -1 : static_cast<int>(found - controls.begin());
+        }
+        const int windowed = QAccessibleWidget::indexOfChild(child);
+        return windowed < 0 ? -1 : windowed + static_cast<int>(controls.size());
+    }
+
+    // Windowed children lie above every graphic control; among those, the last made is on top.
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
+            QAccessibleInterface* windowed = QAccessibleWidget::child(index);
+            if (windowed != nullptr && !windowed->state().invisible && windowed->rect().contains(x, y)) {
+                return windowed;
+            }
+        }
+        const QPoint point = container()->mapFromGlobal(QPoint{x, y});
+        const std::vector<GraphicControl*> controls = AccessibleControls(container());
+        const auto topmost =
+            std::find_if(controls.rbegin(), controls.rend(), [point](const GraphicControl* control) {
+                return control->isVisible() && control->bounds().contains(point);
+            });
+        return topmost == controls.rend() ? nullptr : AccessibleObjectOf(*topmost);
+    }
+
+private:
+    [[nodiscard]] Container* container() const { return static_cast<Container*>(widget()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* MakeContainerAccessible(Container* container)
+{
+    return new ContainerAccessible{container};
+}
+
+QAccessibleInterface* MakeGraphicControlAccessible(GraphicControl* control)
+{
+    return new GraphicControlAccessible{control};
+}
+
+}  // namespace platform

@@ -1,0 +1,278 @@
+// What assistive technology sees of the main window through Qt's accessibility: the graphic
+// controls as objects of their own, the bars in the units the window shows, the colour list's
+// entries and the badge's action.
+
+#include "platform/color_box.h"
+#include "platform/label.h"
+#include "platform/paint_box.h"
+#include "platform/panel.h"
+#include "platform/picture.h"
+#include "platform/shell.h"
+#include "platform/track_bar.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
+#include <QTest>
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The child of `parent` with this role and name; null when there is none or more than one.
+QAccessibleInterface* ChildNamed(QAccessibleInterface* parent, QAccessible::Role role, const QString& name)
+{
+    QAccessibleInterface* found = nullptr;
+    for (int index = 0; index < parent->childCount(); ++index) {
+        QAccessibleInterface* child = parent->child(index);
+        if (child != nullptr && child->role() == role && child->text(QAccessible::Name) == name) {
+            if (found != nullptr) {
+                return nullptr;
+            }
+            found = child;
+        }
+    }
+    return found;
+}
+
+QPoint ScreenCentre(const QWidget* container, const QRect& bounds)
+{
+    return container->mapToGlobal(bounds.center());
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private:
+    QStringList opened_;
+
+private Q_SLOTS:
+    void init()
+    {
+        platform::SetShellOpener([this](const QString& address) {
+            opened_.append(address);
+            return true;
+        });
+    }
+    void cleanup()
+    {
+        platform::SetShellOpener(nullptr);
+        opened_.clear();
+    }
+
+    void windowIsANamedFrame()
+    {
+        const ShownWindow window;
+        QAccessibleInterface* frame = Accessible(window.form.get());
+        QCOMPARE(frame->role(), QAccessible::Window);
+        QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Tir Balistrophe"));
+    }
+
+    void graphicControlsAreChildrenOfTheirContainer_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        const auto row = [](const char* tag, const char* where, QAccessible::Role role, const QString& name) {
+            QTest::newRow(tag) << QString::fromLatin1(where) << static_cast<int>(role) << name;
+        };
+        row("etiqv", "panel", QAccessible::StaticText, QStringLiteral("15"));
+        row("Label1", "panel", QAccessible::StaticText, QStringLiteral("Vitesse (m/s)"));
+        row("etiqa", "panel", QAccessible::StaticText, QStringLiteral("30°"));
+        row("Label2", "panel", QAccessible::StaticText, QStringLiteral("Inclinaison"));
+        row("etiqalt", "panel", QAccessible::StaticText, QStringLiteral("0.0 m"));
+        row("Label3", "panel", QAccessible::StaticText, QStringLiteral("Altitude départ"));
+        row("Image1", "panel", QAccessible::Link, QStringLiteral("Page d'accueil de Balistrophe"));
+        row("Label4", "window", QAccessible::StaticText, QStringLiteral("x"));
+        row("Label5", "window", QAccessible::StaticText, QStringLiteral("z"));
+        row("pic", "window", QAccessible::Graphic, QStringLiteral("Zone de tir"));
+    }
+
+    void graphicControlsAreChildrenOfTheirContainer()
+    {
+        QFETCH(QString, where);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        const ShownWindow window;
+        QWidget* container =
+            where == QLatin1String("panel") ? static_cast<QWidget*>(window->Panel1) : window.form.get();
+        QAccessibleInterface* parent = Accessible(container);
+        QAccessibleInterface* child = ChildNamed(parent, static_cast<QAccessible::Role>(role), name);
+        QVERIFY2(child != nullptr, qPrintable(name));
+        QCOMPARE(child->parent(), parent);
+        QVERIFY(!child->state().invisible);
+        if (child->role() == QAccessible::StaticText) {
+            QAccessibleTextInterface* text = child->textInterface();
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->text(0, text->characterCount()), name);
+        }
+    }
+
+    // Every child, graphic or windowed, is found again at its own index and at its own place.
+    void childrenAreFoundByIndexAndPlace()
+    {
+        const ShownWindow window;
+        for (QWidget* container :
+             {static_cast<QWidget*>(window.form.get()), static_cast<QWidget*>(window->Panel1)}) {
+            QAccessibleInterface* parent = Accessible(container);
+            QVERIFY(parent->childCount() > 0);
+            for (int index = 0; index < parent->childCount(); ++index) {
+                QAccessibleInterface* child = parent->child(index);
+                QVERIFY(child != nullptr);
+                QCOMPARE(parent->indexOfChild(child), index);
+            }
+        }
+        QAccessibleInterface* panel = Accessible(window->Panel1);
+        const QPoint caption = ScreenCentre(window->Panel1, window->Label1->bounds());
+        QCOMPARE(panel->childAt(caption.x(), caption.y()),
+                 ChildNamed(panel, QAccessible::StaticText, "Vitesse (m/s)"));
+        const QPoint bar = window->vbar->mapToGlobal(window->vbar->rect().center());
+        QCOMPARE(panel->childAt(bar.x(), bar.y()), Accessible(window->vbar));
+        const QRect badge{window->Panel1->mapToGlobal(window->Image1->bounds().topLeft()),
+                          window->Image1->bounds().size()};
+        QCOMPARE(ChildNamed(panel, QAccessible::Link, "Page d'accueil de Balistrophe")->rect(), badge);
+    }
+
+    // The read-out objects follow the pointer: their names and places are the labels' own. (The
+    // announcements of the changes need a platform with accessibility; the check through the
+    // accessibility bus listens to them.)
+    void readOutsFollowThePointer()
+    {
+        const ShownWindow window;
+        QAccessibleInterface* frame = Accessible(window.form.get());
+        QAccessibleInterface* distance = ChildNamed(frame, QAccessible::StaticText, "x");
+        QVERIFY(distance != nullptr);
+        window->onpicmove({123, 200});
+        const QString shown = window->Label4->caption();
+        QCOMPARE(distance->text(QAccessible::Name), shown);
+        QVERIFY(window->Label5->caption().startsWith(QLatin1String("z: ")));
+        QVERIFY(ChildNamed(frame, QAccessible::StaticText, window->Label5->caption()) != nullptr);
+        QCOMPARE(distance->rect().left(), window->mapToGlobal(QPoint{123 + window->pic->left(), 0}).x());
+    }
+
+    void barsAreSetInTheUnitsShown_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("shownValue");
+        QTest::newRow("altitude 12.5 m") << "altbar" << 12.5 << 175 << 12.5;
+        QTest::newRow("altitude rounded to a tenth") << "altbar" << 7.04 << 230 << 7.0;
+        QTest::newRow("altitude above the top") << "altbar" << 45.0 << 0 << 30.0;
+        QTest::newRow("altitude below the ground") << "altbar" << -3.0 << 300 << 0.0;
+        QTest::newRow("speed") << "vbar" << 42.0 << 42 << 42.0;
+        QTest::newRow("elevation") << "abar" << 45.0 << 45 << 45.0;
+    }
+
+    void barsAreSetInTheUnitsShown()
+    {
+        QFETCH(QString, bar);
+        QFETCH(double, value);
+        QFETCH(int, position);
+        QFETCH(double, shownValue);
+        const ShownWindow window;
+        platform::TrackBar* track = bar == QLatin1String("altbar") ? window->altbar
+                                    : bar == QLatin1String("vbar") ? window->vbar
+                                                                   : window->abar;
+        QAccessibleInterface* accessible = Accessible(track);
+        QCOMPARE(accessible->role(), QAccessible::Slider);
+        QAccessibleValueInterface* numbers = accessible->valueInterface();
+        QVERIFY(numbers != nullptr);
+        numbers->setCurrentValue(value);
+        QCOMPARE(track->position(), position);
+        QCOMPARE(numbers->currentValue().toDouble(), shownValue);
+        // The handler ran as for a user's move: the value label and the flight follow.
+        const platform::Label* label = track == window->altbar ? window->etiqalt
+                                       : track == window->vbar ? window->etiqv
+                                                               : window->etiqa;
+        QCOMPARE(accessible->text(QAccessible::Value), label->caption());
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QCOMPARE(text->text(0, text->characterCount()), label->caption());
+        if (track == window->altbar) {
+            QCOMPARE(Flight.alt, static_cast<float>(shownValue));
+            QCOMPARE(numbers->minimumValue().toDouble(), 0.0);
+            QCOMPARE(numbers->maximumValue().toDouble(), 30.0);
+            QCOMPARE(numbers->minimumStepSize().toDouble(), 0.1);
+        }
+    }
+
+    // Increase raises the altitude, though it lowers the bar's position.
+    void increaseGoesUpInTheUnitsShown()
+    {
+        const ShownWindow window;
+        QAccessibleActionInterface* actions = Accessible(window->altbar)->actionInterface();
+        QVERIFY(actions != nullptr);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(window->altbar->position(), 299);
+        QCOMPARE(Flight.alt, 0.1F);
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(window->altbar->position(), 300);
+    }
+
+    void colourListIsNamedAndItsEntriesChosen()
+    {
+        const ShownWindow window;
+        QAccessibleInterface* box = Accessible(window->ColorBox1);
+        QCOMPARE(box->role(), QAccessible::ComboBox);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Couleur du tracé"));
+        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("clRed"));
+        QCOMPARE(box->childCount(), platform::ColorBox::kEntryCount);
+        QAccessibleInterface* red = ChildNamed(box, QAccessible::ListItem, "clRed");
+        QAccessibleInterface* lime = ChildNamed(box, QAccessible::ListItem, "clLime");
+        QVERIFY(red != nullptr && lime != nullptr);
+        QVERIFY(red->state().selected);
+        QVERIFY(!lime->state().selected);
+        QCOMPARE(box->indexOfChild(lime), 10);
+        QCOMPARE(lime->parent(), box);
+
+        lime->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(lime->state().selected);
+        QVERIFY(!red->state().selected);
+        QCOMPARE(window->ColorBox1->selected(), platform::colors::clLime);
+        // The same handler as for a choice with the mouse: the trail takes the colour.
+        QCOMPARE(window->pic->canvas().penColor(), platform::colors::clLime);
+        QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Couleur du tracé"));
+    }
+
+    void badgeActionOpensTheHomePage()
+    {
+        const ShownWindow window;
+        QAccessibleInterface* badge =
+            ChildNamed(Accessible(window->Panel1), QAccessible::Link, "Page d'accueil de Balistrophe");
+        QVERIFY(badge != nullptr);
+        QAccessibleActionInterface* actions = badge->actionInterface();
+        QVERIFY(actions != nullptr);
+        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened_, QStringList{QStringLiteral("http://balistrophe.example.org/")});
+    }
+
+    // A window made and dropped again leaves no accessible object of its graphic controls or
+    // colour entries behind.
+    void objectsGoWithTheirControls()
+    {
+        QAccessible::Id labelId = 0;
+        QAccessible::Id entryId = 0;
+        {
+            const ShownWindow window;
+            QAccessibleInterface* caption =
+                ChildNamed(Accessible(window->Panel1), QAccessible::StaticText, "Vitesse (m/s)");
+            QVERIFY(caption != nullptr);
+            labelId = QAccessible::uniqueId(caption);
+            QAccessibleInterface* box = Accessible(window->ColorBox1);
+            QVERIFY(box->child(0) != nullptr);
+            entryId = QAccessible::uniqueId(box->child(0));
+        }
+        QCOMPARE(QAccessible::accessibleInterface(labelId), nullptr);
+        QCOMPARE(QAccessible::accessibleInterface(entryId), nullptr);
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "test_accessibility.moc"
