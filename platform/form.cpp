@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "graphic_control.h"
+#include "window_frame.h"
 
 #include <QEvent>
 #include <QFont>
@@ -71,13 +72,14 @@ void Form::scaleToFont()
     }
 }
 
+QMargins Form::frame() const
+{
+    return frame_ ? frame_->margins() : QMargins{};
+}
+
 QSize Form::frameExtra() const
 {
-    const QWindow* window = windowHandle();
-    if (window == nullptr) {
-        return {};
-    }
-    const QMargins margins = window->frameMargins();
+    const QMargins margins = frame();
     return {margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
@@ -91,64 +93,83 @@ void Form::setOuterSize(QSize size)
     resize((size - frameExtra()).expandedTo({1, 1}));
 }
 
+// Asks the window manager for its frame before the window appears, so that the window comes up
+// at its outer size and centred; a frame that the manager reports only later is followed too.
 void Form::placeOnDesktop()
 {
+    frame_ = new WindowFrame{windowHandle()};
+    frame_->onReport = [this] {
+        followFrame();
+        notifyResize();
+    };
+    frame_->requestBeforeMapping();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect{};
-    const QSize outer = outerSize();
-    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
-    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
-    move(desktop.left() + left, desktop.top() + top);
+    placement_.emplace(designOuterSize_, screen != nullptr ? screen->virtualGeometry() : QRect{});
+    frameSeen_ = frame();
+    setGeometry(*placement_->follow(frameSeen_));
 }
 
 void Form::showEvent(QShowEvent* event)
 {
     Container::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        frameExtraSeen_ = frameExtra();
-        setOuterSize(designOuterSize_);
+    if (!placement_) {
         placeOnDesktop();
         notifyResize();
     }
 }
 
+// Runs the resize rule once for each outer size the window takes.
 void Form::notifyResize()
 {
-    if (onResize) {
-        const QSize outer = outerSize();
-        onResize(outer.width(), outer.height());
+    const QSize outer = outerSize();
+    if (outer != outerNotified_) {
+        outerNotified_ = outer;
+        if (onResize) {
+            onResize(outer.width(), outer.height());
+        }
     }
 }
 
-// A window manager reports its frame only once the window is mapped, with a move or a resize:
-// the window then takes its outer size and place afresh, as long as nobody resized it since.
-bool Form::adoptNewFrame()
+// A new frame gives the window its outer size and centred place again, as long as nobody else has
+// moved or resized it. A manager that has maximised the window is somebody else, even when its
+// new frame is heard of before the new size.
+void Form::followFrame()
 {
-    const QSize extra = frameExtra();
-    if (extra == frameExtraSeen_ || size() + frameExtraSeen_ != designOuterSize_) {
-        return false;
+    const QMargins frame = this->frame();
+    if (frame == frameSeen_) {
+        return;
     }
-    frameExtraSeen_ = extra;
-    setOuterSize(designOuterSize_);
-    placeOnDesktop();
-    return true;
+    frameSeen_ = frame;
+    if (frame_->heldByManager()) {
+        placement_->letGo();
+    }
+    if (const auto client = placement_->follow(frame)) {
+        setGeometry(*client);
+    }
+}
+
+// A manager that does not report its frame by itself is found to have one when the window moves.
+void Form::geometryChanged()
+{
+    placement_->observe(geometry());
+    followFrame();
+    notifyResize();
 }
 
 void Form::resizeEvent(QResizeEvent* event)
 {
     Container::resizeEvent(event);
     // Until the window is first shown its size is not yet the one the user will see.
-    if (placed_ && !adoptNewFrame()) {
-        notifyResize();
+    if (placement_) {
+        geometryChanged();
     }
 }
 
 void Form::moveEvent(QMoveEvent* event)
 {
     Container::moveEvent(event);
-    if (placed_) {
-        adoptNewFrame();
+    if (placement_) {
+        geometryChanged();
     }
 }
 
