@@ -151,7 +151,11 @@ void Form::followFrame()
 // A manager that does not report its frame by itself is found to have one when the window moves.
 void Form::geometryChanged()
 {
-    placement_->observe(geometry());
+    // While the manager takes the window in, before it is on screen, the toolkit may report
+    // places that the window only passes through; nobody else can move it before it shows.
+    if (windowHandle()->isExposed()) {
+        placement_->observe(geometry());
+    }
     followFrame();
     notifyResize();
 }
