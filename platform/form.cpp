@@ -136,7 +136,7 @@ void Form::notifyResize()
 void Form::followFrame()
 {
     const QMargins frame = this->frame();
-    if (frame == frameSeen_) {
+    if (!frame_ || frame == frameSeen_) {
         return;
     }
     frameSeen_ = frame;
@@ -148,7 +148,8 @@ void Form::followFrame()
     }
 }
 
-// A manager that does not report its frame by itself is found to have one when the window moves.
+// A move or resize tells whether somebody else has placed the window; it is also where a frame
+// turns up that a manager does not report by itself.
 void Form::geometryChanged()
 {
     // While the manager takes the window in, before it is on screen, the toolkit may report

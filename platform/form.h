@@ -29,7 +29,8 @@ public:
     [[nodiscard]] QSize outerSize() const;
     void setOuterSize(QSize size);
 
-    // Runs with the outer width and height on every resize of the window.
+    // Runs with the outer width and height each time they change: the window is resized, or the
+    // frame around it (maximised, restored).
     std::function<void(int, int)> onResize;
     // Runs when the system announces a change of the user's locale settings.
     std::function<void()> onLocaleChange;

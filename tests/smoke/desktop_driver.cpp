@@ -41,7 +41,8 @@ constexpr const char* kWindowTitle = "Tir Balistrophe";
 constexpr int kOuterWidth = 790;
 constexpr int kOuterHeight = 496;
 
-// The resize rule, in client coordinates, for an outer size W x H.
+// The resize rule, in client coordinates, for an outer size W x H: the panel's left edge, the
+// horizontal rail's top edge and the vertical rail's bottom edge (it starts at row 2).
 constexpr int PanelLeft(int outerWidth)
 {
     return outerWidth - 101 - 10;
@@ -49,6 +50,10 @@ constexpr int PanelLeft(int outerWidth)
 constexpr int RailTop(int outerHeight)
 {
     return outerHeight - 65;
+}
+constexpr int RailBottom(int outerHeight)
+{
+    return 2 + (outerHeight - 65) - 1;
 }
 
 // Generous, for a machine that is busy with other work.
@@ -379,19 +384,27 @@ std::string Describe(const Look& look)
            Describe(look.extents) + ")";
 }
 
-// The panel's left edge and the horizontal rail's top, found in a picture of the client area:
-// left of the panel the window shows only its background at row 10, and the first yellow pixel
-// down column 100 is the rail's top edge.
+// The panel's left edge and the rails' ends, found in a picture of the client area: left of the
+// panel the window shows only its background at row 10, the first yellow pixel down column 100
+// is the horizontal rail's top edge and the last green pixel down column 9, the vertical rail's
+// left side, is its bottom edge.
 struct Layout {
     int panelLeft = -1;
     int railTop = -1;
+    int railBottom = -1;
 
     friend bool operator==(const Layout&, const Layout&) = default;
 };
 
+Layout ExpectedLayout(const Rect& outer)
+{
+    return {PanelLeft(outer.width), RailTop(outer.height), RailBottom(outer.height)};
+}
+
 std::string Describe(const Layout& layout)
 {
-    return "panel at " + std::to_string(layout.panelLeft) + ", rail at " + std::to_string(layout.railTop);
+    return "panel at " + std::to_string(layout.panelLeft) + ", horizontal rail at " +
+           std::to_string(layout.railTop) + ", vertical rail down to " + std::to_string(layout.railBottom);
 }
 
 Layout MeasureLayout(Display* display, Window window)
@@ -431,6 +444,14 @@ Layout MeasureLayout(Display* display, Window window)
         for (int y = 0; y < image->height && layout.railTop < 0; ++y) {
             if (rgb(kColumn, y) == std::array<int, 3>{255, 255, 0}) {
                 layout.railTop = y;
+            }
+        }
+    }
+    constexpr int kRailColumn = 9;
+    if (image->width > kRailColumn) {
+        for (int y = image->height - 1; y >= 0 && layout.railBottom < 0; --y) {
+            if (rgb(kRailColumn, y) == std::array<int, 3>{0, 128, 0}) {
+                layout.railBottom = y;
             }
         }
     }
@@ -519,8 +540,7 @@ private:
             return false;
         }
         const Rect outer = now->outer();
-        return MeasureLayout(desktop_.display(), window_) ==
-               Layout{PanelLeft(outer.width), RailTop(outer.height)};
+        return MeasureLayout(desktop_.display(), window_) == ExpectedLayout(outer);
     }
 
     // Waits until the window has the outer geometry `expected`, laid out for that size, and keeps
@@ -545,7 +565,7 @@ private:
         const Look now = lookNow();
         const Rect outer = now.outer();
         return Describe(MeasureLayout(desktop_.display(), window_)) + ", expected " +
-               Describe(Layout{PanelLeft(outer.width), RailTop(outer.height)}) + " for " + Describe(now);
+               Describe(ExpectedLayout(outer)) + " for " + Describe(now);
     }
 
     Window waitForWindow()
