@@ -88,7 +88,12 @@ public:
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
-    ~X11() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ~X11() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeNativeEventFilter(this);
+        }
+    }
 
     X11(const X11&) = delete;
     X11& operator=(const X11&) = delete;
