@@ -3,6 +3,7 @@
 #include "graphic_control.h"
 #include "scaled_down_painting.h"
 #include "scaling.h"
+#include "window_frame.h"
 
 #include <QEvent>
 #include <QFont>
@@ -68,13 +69,14 @@ void Form::scaleToFont()
     }
 }
 
+QMargins Form::frame() const
+{
+    return frame_ ? frame_->margins() : QMargins{};
+}
+
 QSize Form::frameExtra() const
 {
-    const QWindow* window = windowHandle();
-    if (window == nullptr) {
-        return {};
-    }
-    const QMargins margins = window->frameMargins();
+    const QMargins margins = frame();
     return {margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
@@ -88,64 +90,88 @@ void Form::setOuterSize(QSize size)
     resize((size - frameExtra()).expandedTo({1, 1}));
 }
 
+// Asks the window manager for its frame before the window appears, so that the window comes up
+// at its outer size and centred; a frame that the manager reports only later is followed too.
 void Form::placeOnDesktop()
 {
+    frame_ = new WindowFrame{windowHandle()};
+    frame_->onReport = [this] {
+        followFrame();
+        notifyResize();
+    };
+    frame_->requestBeforeMapping();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect desktop = screen != nullptr ? screen->virtualGeometry() : QRect{};
-    const QSize outer = outerSize();
-    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
-    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
-    move(desktop.left() + left, desktop.top() + top);
+    placement_.emplace(designOuterSize_, screen != nullptr ? screen->virtualGeometry() : QRect{});
+    frameSeen_ = frame();
+    setGeometry(*placement_->follow(frameSeen_));
 }
 
 void Form::showEvent(QShowEvent* event)
 {
     Container::showEvent(event);
-    if (!placed_) {
-        placed_ = true;
-        frameExtraSeen_ = frameExtra();
-        setOuterSize(designOuterSize_);
+    if (!placement_) {
         placeOnDesktop();
         notifyResize();
     }
 }
 
+// Runs the resize rule once for each outer size the window takes.
 void Form::notifyResize()
 {
-    if (onResize) {
-        const QSize outer = outerSize();
-        onResize(outer.width(), outer.height());
+    const QSize outer = outerSize();
+    if (outer != outerNotified_) {
+        outerNotified_ = outer;
+        if (onResize) {
+            onResize(outer.width(), outer.height());
+        }
     }
 }
 
-// A window manager reports its frame only once the window is mapped, with a move or a resize:
-// the window then takes its outer size and place afresh, as long as nobody resized it since.
-bool Form::adoptNewFrame()
+// A new frame gives the window its outer size and centred place again, as long as nobody else has
+// moved or resized it. A manager that has maximised the window is somebody else, even when its
+// new frame is heard of before the new size.
+void Form::followFrame()
 {
-    const QSize extra = frameExtra();
-    if (extra == frameExtraSeen_ || size() + frameExtraSeen_ != designOuterSize_) {
-        return false;
+    const QMargins frame = this->frame();
+    if (!frame_ || frame == frameSeen_) {
+        return;
     }
-    frameExtraSeen_ = extra;
-    setOuterSize(designOuterSize_);
-    placeOnDesktop();
-    return true;
+    frameSeen_ = frame;
+    if (frame_->heldByManager()) {
+        placement_->letGo();
+    }
+    if (const auto client = placement_->follow(frame)) {
+        setGeometry(*client);
+    }
+}
+
+// A move or resize tells whether somebody else has placed the window; it is also where a frame
+// turns up that a manager does not report by itself.
+void Form::geometryChanged()
+{
+    // While the manager takes the window in, before it is on screen, the toolkit may report
+    // places that the window only passes through; nobody else can move it before it shows.
+    if (windowHandle()->isExposed()) {
+        placement_->observe(geometry());
+    }
+    followFrame();
+    notifyResize();
 }
 
 void Form::resizeEvent(QResizeEvent* event)
 {
     Container::resizeEvent(event);
     // Until the window is first shown its size is not yet the one the user will see.
-    if (placed_ && !adoptNewFrame()) {
-        notifyResize();
+    if (placement_) {
+        geometryChanged();
     }
 }
 
 void Form::moveEvent(QMoveEvent* event)
 {
     Container::moveEvent(event);
-    if (placed_) {
-        adoptNewFrame();
+    if (placement_) {
+        geometryChanged();
     }
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "container.h"
+#include "frame_placement.h"
 
+#include <QMargins>
+#include <QPointer>
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
+class WindowFrame;
+
 // The top-level window. Its size is given and reported as the outer size, frame included as
-// the window manager reports it; it is centred on the whole desktop when first shown.
+// the window manager reports it now; it is centred on the whole desktop when first shown.
 class Form : public Container {
     Q_OBJECT
 
@@ -23,7 +29,8 @@ public:
     [[nodiscard]] QSize outerSize() const;
     void setOuterSize(QSize size);
 
-    // Runs with the outer width and height on every resize of the window.
+    // Runs with the outer width and height each time they change: the window is resized, or the
+    // frame around it (maximised, restored).
     std::function<void(int, int)> onResize;
     // Runs when the system announces a change of the user's locale settings.
     std::function<void()> onLocaleChange;
@@ -39,14 +46,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    [[nodiscard]] QMargins frame() const;
     [[nodiscard]] QSize frameExtra() const;
-    void notifyResize();
-    bool adoptNewFrame();
     void placeOnDesktop();
+    void geometryChanged();
+    void followFrame();
+    void notifyResize();
 
     QSize designOuterSize_;
-    QSize frameExtraSeen_;
-    bool placed_ = false;
+    QPointer<WindowFrame> frame_;
+    // From the first show on.
+    std::optional<FramePlacement> placement_;
+    QMargins frameSeen_;
+    QSize outerNotified_;
 };
 
 }  // namespace platform

@@ -3,8 +3,9 @@
 # are missing. Runs apt-get as root or through sudo; otherwise says what to install.
 set -euo pipefail
 
-# Building and running: the compiler, CMake, Qt and the font the window is laid out for.
-packages=(g++ cmake make qt6-base-dev fonts-dejavu-core)
+# Building and running: the compiler, CMake, Qt, the X connection library (for the window
+# manager's frame) and the font the window is laid out for.
+packages=(g++ cmake make qt6-base-dev libxcb1-dev fonts-dejavu-core)
 # Testing: an X server, window managers, the accessibility bus and a client of it, the memory
 # checker, the benchmarks, the style checkers, the package checkers and a second CPU.
 packages+=(xvfb xauth libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// Where a new top-level window goes, in client coordinates, so that inside the frame the window
+// manager reports it has the given outer size and is centred on the desktop. A manager may report
+// its frame before or after the window appears, more than once, and late: each report is followed
+// until somebody else (the user, the manager) moves or resizes the window, which from then on
+// stays where they put it.
+class FramePlacement {
+public:
+    FramePlacement(QSize outerSize, QRect desktop);
+
+    // The client geometry to ask for now that the frame is reported as `frame`; none once the
+    // window is left alone.
+    [[nodiscard]] std::optional<QRect> follow(QMargins frame);
+
+    // The window's client geometry is now `client`. A place or size this placement never asked
+    // for was somebody else's doing: the window is left alone from then on. The position and the
+    // size are judged apart, since a move and a resize may be reported one after the other.
+    void observe(const QRect& client);
+
+    // Leaves the window alone from now on.
+    void letGo() { following_ = false; }
+
+    [[nodiscard]] bool following() const { return following_; }
+
+private:
+    [[nodiscard]] QRect clientFor(QMargins frame) const;
+
+    QSize outerSize_;
+    QRect desktop_;
+    std::vector<QPoint> askedPositions_;
+    std::vector<QSize> askedSizes_;
+    bool following_ = true;
+};
+
+}  // namespace platform

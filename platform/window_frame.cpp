@@ -1,0 +1,269 @@
+#include "window_frame.h"
+
+#include <QWindow>
+
+#if defined(BALISTROPHE_HAVE_XCB)
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+constexpr Qt::WindowStates kManagersStates = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+
+}  // namespace
+
+#if defined(BALISTROPHE_HAVE_XCB)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A manager that offers to tell a frame in advance answers within milliseconds; a busy one
+// that misses this is still followed when it reports the frame later.
+constexpr auto kAnswerWait = 1s;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+
+std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                                    xcb_atom_t type, std::uint32_t length)
+{
+    const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply{xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, length), nullptr)};
+    if (!reply || reply->type != type || reply->format != 32) {
+        return {};
+    }
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool Contains(const std::vector<std::uint32_t>& values, std::uint32_t value)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+}  // namespace
+
+// Reads the window manager's properties on the toolkit's own connection and hears of each new
+// _NET_FRAME_EXTENTS among the events the toolkit receives.
+class WindowFrame::X11 : public QAbstractNativeEventFilter {
+public:
+    X11(xcb_connection_t* connection, WindowFrame& owner) : connection_{connection}, owner_{owner}
+    {
+        const char* names[] = {"_NET_FRAME_EXTENTS",
+                               "_NET_REQUEST_FRAME_EXTENTS",
+                               "_NET_SUPPORTED",
+                               "_NET_SUPPORTING_WM_CHECK",
+                               "_NET_WM_STATE",
+                               "_NET_WM_STATE_MAXIMIZED_HORZ",
+                               "_NET_WM_STATE_MAXIMIZED_VERT",
+                               "_NET_WM_STATE_FULLSCREEN",
+                               "_NET_WM_STATE_HIDDEN"};
+        std::vector<xcb_intern_atom_cookie_t> cookies;
+        for (const char* name : names) {
+            cookies.push_back(
+                xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+        }
+        for (const xcb_intern_atom_cookie_t cookie : cookies) {
+            const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply{
+                xcb_intern_atom_reply(connection_, cookie, nullptr)};
+            atoms_.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+        }
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~X11() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeNativeEventFilter(this);
+        }
+    }
+
+    X11(const X11&) = delete;
+    X11& operator=(const X11&) = delete;
+
+    // Left, right, top, bottom, in the server's pixels.
+    [[nodiscard]] std::optional<QMargins> extents(xcb_window_t window) const
+    {
+        const auto values = Property(connection_, window, atom(FrameExtents), XCB_ATOM_CARDINAL, 4);
+        if (values.size() != 4) {
+            return std::nullopt;
+        }
+        return QMargins{static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
+                        static_cast<int>(values[3])};
+    }
+
+    void requestExtents(xcb_window_t window) const
+    {
+        const xcb_window_t root = rootOf(window);
+        if (root == XCB_WINDOW_NONE || !managerOffers(root, atom(RequestFrameExtents))) {
+            return;
+        }
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom(RequestFrameExtents);
+        xcb_send_event(connection_, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+        const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+        while (!extents(window) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+
+    [[nodiscard]] bool heldByManager(xcb_window_t window) const
+    {
+        const auto states = Property(connection_, window, atom(WmState), XCB_ATOM_ATOM, 32);
+        return Contains(states, atom(MaximizedHorz)) || Contains(states, atom(MaximizedVert)) ||
+               Contains(states, atom(FullScreen)) || Contains(states, atom(Hidden));
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override
+    {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        const QWindow* window = owner_.window_;
+        if (notify->atom == atom(FrameExtents) && window->handle() != nullptr &&
+            notify->window == window->winId()) {
+            // After the toolkit has taken in the rest of what the server said meanwhile.
+            QMetaObject::invokeMethod(
+                &owner_,
+                [&owner = owner_] {
+                    if (owner.onReport) {
+                        owner.onReport();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    enum Atom {
+        FrameExtents,
+        RequestFrameExtents,
+        Supported,
+        SupportingWmCheck,
+        WmState,
+        MaximizedHorz,
+        MaximizedVert,
+        FullScreen,
+        Hidden
+    };
+
+    [[nodiscard]] xcb_atom_t atom(Atom which) const { return atoms_[which]; }
+
+    [[nodiscard]] xcb_window_t rootOf(xcb_window_t window) const
+    {
+        const std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> reply{
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)};
+        return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+    }
+
+    // A manager is running when the window it names on the root names itself too; what it
+    // offers is listed in _NET_SUPPORTED, which a manager that has ended may leave behind.
+    [[nodiscard]] bool managerOffers(xcb_window_t root, xcb_atom_t feature) const
+    {
+        const auto check = Property(connection_, root, atom(SupportingWmCheck), XCB_ATOM_WINDOW, 1);
+        if (check.size() != 1 ||
+            Property(connection_, check[0], atom(SupportingWmCheck), XCB_ATOM_WINDOW, 1) != check) {
+            return false;
+        }
+        return Contains(Property(connection_, root, atom(Supported), XCB_ATOM_ATOM, 4096), feature);
+    }
+
+    xcb_connection_t* connection_;
+    WindowFrame& owner_;
+    std::vector<xcb_atom_t> atoms_;
+};
+
+WindowFrame::WindowFrame(QWindow* window) : QObject{window}, window_{window}
+{
+    // Other platforms (offscreen among them) may answer to the X11 interface too, without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 != nullptr &&
+        x11->connection() != nullptr) {
+        x11_ = std::make_unique<X11>(x11->connection(), *this);
+    }
+}
+
+QMargins WindowFrame::margins() const
+{
+    if (x11_ && window_->handle() != nullptr) {
+        if (const auto extents = x11_->extents(window_->winId())) {
+            const qreal ratio = window_->devicePixelRatio();
+            return {qRound(extents->left() / ratio), qRound(extents->top() / ratio),
+                    qRound(extents->right() / ratio), qRound(extents->bottom() / ratio)};
+        }
+    }
+    return window_->frameMargins();
+}
+
+void WindowFrame::requestBeforeMapping()
+{
+    if (x11_ && window_->handle() != nullptr) {
+        x11_->requestExtents(window_->winId());
+    }
+}
+
+bool WindowFrame::heldByManager() const
+{
+    if (x11_ && window_->handle() != nullptr && x11_->heldByManager(window_->winId())) {
+        return true;
+    }
+    return window_->windowStates().testAnyFlags(kManagersStates);
+}
+
+#else
+
+// Without X11 the toolkit's own view of the frame is all there is.
+class WindowFrame::X11 {};
+
+WindowFrame::WindowFrame(QWindow* window) : QObject{window}, window_{window}
+{
+}
+
+QMargins WindowFrame::margins() const
+{
+    return window_->frameMargins();
+}
+
+void WindowFrame::requestBeforeMapping()
+{
+}
+
+bool WindowFrame::heldByManager() const
+{
+    return window_->windowStates().testAnyFlags(kManagersStates);
+}
+
+#endif
+
+WindowFrame::~WindowFrame() = default;
+
+}  // namespace platform

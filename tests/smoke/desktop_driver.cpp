@@ -1,0 +1,758 @@
+// Starts Balistrophe again and again under a real window manager and checks, on every start, what
+// a user of that desktop sees: the window comes up at its outer size (790 x 496 with the frame the
+// manager reports in _NET_FRAME_EXTENTS) and centred; a move by the user or a pager is kept, size
+// and all; maximised and restored, the layout follows the outer size of the moment, frame as it is
+// then. Each start ends by closing the window as the manager would, and requires a clean exit.
+//
+// Usage: desktop_driver <path-to-balistrophe> [--starts N]
+// The X server is the one named by DISPLAY, with a window manager already starting on it.
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <sys/wait.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kWindowTitle = "Tir Balistrophe";
+constexpr int kOuterWidth = 790;
+constexpr int kOuterHeight = 496;
+
+// The resize rule, in client coordinates, for an outer size W x H: the panel's left edge, the
+// horizontal rail's top edge and the vertical rail's bottom edge (it starts at row 2).
+constexpr int PanelLeft(int outerWidth)
+{
+    return outerWidth - 101 - 10;
+}
+constexpr int RailTop(int outerHeight)
+{
+    return outerHeight - 65;
+}
+constexpr int RailBottom(int outerHeight)
+{
+    return 2 + (outerHeight - 65) - 1;
+}
+
+// Generous, for a machine that is busy with other work.
+constexpr auto kWindowTimeout = 20s;
+constexpr auto kSettleTimeout = 5s;
+constexpr auto kStaysFor = 300ms;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct Extents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+
+    friend bool operator==(const Extents&, const Extents&) = default;
+    friend auto operator<=>(const Extents&, const Extents&) = default;
+};
+
+std::string Describe(const Rect& rect)
+{
+    return std::to_string(rect.width) + "x" + std::to_string(rect.height) + " at (" +
+           std::to_string(rect.left) + ", " + std::to_string(rect.top) + ")";
+}
+
+std::string Describe(const Extents& extents)
+{
+    return std::to_string(extents.left) + ", " + std::to_string(extents.right) + ", " +
+           std::to_string(extents.top) + ", " + std::to_string(extents.bottom);
+}
+
+std::string DescribeStatus(int status)
+{
+    if (WIFEXITED(status)) {
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    }
+    if (WIFSIGNALED(status)) {
+        return std::string("signal ") + strsignal(WTERMSIG(status));
+    }
+    return "status " + std::to_string(status);
+}
+
+// Polls until `condition` holds, then requires it to go on holding for a moment, so that a
+// window that is put back right after a change does not pass.
+bool Settles(const std::function<bool()>& condition, Clock::duration timeout = kSettleTimeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (condition()) {
+            const auto until = Clock::now() + kStaysFor;
+            bool held = true;
+            while (held && Clock::now() < until) {
+                std::this_thread::sleep_for(40ms);
+                held = condition();
+            }
+            if (held) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(30ms);
+    }
+    return false;
+}
+
+// The program under test, in a process group of its own.
+class Child {
+public:
+    explicit Child(const std::string& program)
+    {
+        std::fflush(nullptr);
+        const pid_t driver = getpid();
+        pid_ = fork();
+        if (pid_ < 0) {
+            throw Failure(std::string("cannot fork: ") + std::strerror(errno));
+        }
+        if (pid_ == 0) {
+            setpgid(0, 0);
+#ifdef __linux__
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != driver) {
+                _exit(127);
+            }
+#endif
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            std::fprintf(stderr, "desktop: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
+            _exit(127);
+        }
+        setpgid(pid_, pid_);
+    }
+
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    ~Child()
+    {
+        if (!status_) {
+            kill(-pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+
+    std::optional<int> ExitStatus()
+    {
+        int status = 0;
+        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            status_ = status;
+        }
+        return status_;
+    }
+
+    std::optional<int> WaitForExit(Clock::duration timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (!ExitStatus() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(20ms);
+        }
+        return ExitStatus();
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+class Desktop {
+public:
+    Desktop()
+    {
+        const char* name = std::getenv("DISPLAY");
+        if (name == nullptr || *name == '\0') {
+            throw Failure("DISPLAY is not set");
+        }
+        const auto deadline = Clock::now() + 5s;
+        while ((display_ = XOpenDisplay(name)) == nullptr && Clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
+        if (display_ == nullptr) {
+            throw Failure(std::string("cannot connect to X display ") + name);
+        }
+        XSetErrorHandler(IgnoreXError);
+        int unused = 0;
+        if (!XTestQueryExtension(display_, &unused, &unused, &unused, &unused)) {
+            XCloseDisplay(display_);
+            throw Failure("the X server lacks the XTEST extension");
+        }
+        root_ = DefaultRootWindow(display_);
+    }
+
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    ~Desktop() { XCloseDisplay(display_); }
+
+    [[nodiscard]] Display* display() const { return display_; }
+    [[nodiscard]] Window root() const { return root_; }
+
+    Atom atom(const char* name) const { return XInternAtom(display_, name, False); }
+
+    [[nodiscard]] Rect screen() const
+    {
+        const int number = DefaultScreen(display_);
+        return {0, 0, DisplayWidth(display_, number), DisplayHeight(display_, number)};
+    }
+
+    std::vector<unsigned long> longs(Window window, const char* property, Atom type) const
+    {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(display_, window, atom(property), 0, 1024, False, type, &actualType, &format,
+                               &count, &remaining, &data) == Success &&
+            data != nullptr) {
+            if (actualType == type && format == 32) {
+                const auto* items = reinterpret_cast<const unsigned long*>(data);
+                values.assign(items, items + count);
+            }
+            XFree(data);
+        }
+        return values;
+    }
+
+    std::optional<std::string> text(Window window, const char* property) const
+    {
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, window, atom(property), 0, 1024, False, AnyPropertyType, &actualType,
+                               &format, &count, &remaining, &data) != Success ||
+            data == nullptr) {
+            return std::nullopt;
+        }
+        std::string bytes(reinterpret_cast<const char*>(data), format == 8 ? count : 0);
+        XFree(data);
+        return bytes;
+    }
+
+    // The running window manager's name, once it has announced itself.
+    std::optional<std::string> managerName() const
+    {
+        const auto check = longs(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        if (check.size() != 1 || longs(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check) {
+            return std::nullopt;
+        }
+        return text(check[0], "_NET_WM_NAME").value_or("(unnamed)");
+    }
+
+    // The viewable window with the program's title, wherever the manager has put it.
+    std::optional<Window> findClient(Window under) const
+    {
+        Window rootReturn = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, under, &rootReturn, &parent, &children, &count)) {
+            return std::nullopt;
+        }
+        std::optional<Window> found;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes{};
+            if (!XGetWindowAttributes(display_, children[i], &attributes) ||
+                attributes.map_state != IsViewable) {
+                continue;
+            }
+            if (text(children[i], "_NET_WM_NAME") == kWindowTitle) {
+                found = children[i];
+            } else {
+                found = findClient(children[i]);
+            }
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    [[nodiscard]] Rect client(Window window) const
+    {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, window, &attributes)) {
+            throw Failure("the window vanished");
+        }
+        int left = 0;
+        int top = 0;
+        Window unused = 0;
+        XTranslateCoordinates(display_, window, root_, 0, 0, &left, &top, &unused);
+        return {left, top, attributes.width, attributes.height};
+    }
+
+    std::optional<Extents> extents(Window window) const
+    {
+        const auto values = longs(window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (values.size() != 4) {
+            return std::nullopt;
+        }
+        return Extents{static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                       static_cast<int>(values[3])};
+    }
+
+    void sendToRoot(Window window, const char* type, std::initializer_list<long> data) const
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = atom(type);
+        event.xclient.format = 32;
+        int i = 0;
+        for (const long value : data) {
+            event.xclient.data.l[i++] = value;
+        }
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XSync(display_, False);
+    }
+
+    void pointerTo(int x, int y) const
+    {
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+        XSync(display_, False);
+    }
+
+    void button(bool pressed) const
+    {
+        XTestFakeButtonEvent(display_, Button1, pressed ? True : False, CurrentTime);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_ = nullptr;
+    Window root_ = 0;
+};
+
+// Where the window and its frame are now, as the manager reports them.
+struct Look {
+    Rect client;
+    Extents extents;
+
+    [[nodiscard]] Rect outer() const
+    {
+        return {client.left - extents.left, client.top - extents.top,
+                client.width + extents.left + extents.right, client.height + extents.top + extents.bottom};
+    }
+};
+
+std::string Describe(const Look& look)
+{
+    return "outer " + Describe(look.outer()) + " (client " + Describe(look.client) + ", frame " +
+           Describe(look.extents) + ")";
+}
+
+// The panel's left edge and the rails' ends, found in a picture of the client area: left of the
+// panel the window shows only its background at row 10, the first yellow pixel down column 100
+// is the horizontal rail's top edge and the last green pixel down column 9, the vertical rail's
+// left side, is its bottom edge.
+struct Layout {
+    int panelLeft = -1;
+    int railTop = -1;
+    int railBottom = -1;
+
+    friend bool operator==(const Layout&, const Layout&) = default;
+};
+
+Layout ExpectedLayout(const Rect& outer)
+{
+    return {PanelLeft(outer.width), RailTop(outer.height), RailBottom(outer.height)};
+}
+
+std::string Describe(const Layout& layout)
+{
+    return "panel at " + std::to_string(layout.panelLeft) + ", horizontal rail at " +
+           std::to_string(layout.railTop) + ", vertical rail down to " + std::to_string(layout.railBottom);
+}
+
+Layout MeasureLayout(Display* display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return {};
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {};
+    }
+    const Visual* visual = attributes.visual;
+    auto rgb = [&](int x, int y) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        auto channel = [&](unsigned long mask) {
+            return static_cast<int>(((pixel & mask) >> std::countr_zero(mask)) * 255 /
+                                    (mask >> std::countr_zero(mask)));
+        };
+        return std::array<int, 3>{channel(visual->red_mask), channel(visual->green_mask),
+                                  channel(visual->blue_mask)};
+    };
+    Layout layout;
+    constexpr int kRow = 10;
+    constexpr int kFrom = 40;
+    if (image->height > kRow && image->width > kFrom) {
+        const auto background = rgb(kFrom, kRow);
+        for (int x = kFrom + 1; x < image->width && layout.panelLeft < 0; ++x) {
+            if (rgb(x, kRow) != background) {
+                layout.panelLeft = x;
+            }
+        }
+    }
+    constexpr int kColumn = 100;
+    if (image->width > kColumn) {
+        for (int y = 0; y < image->height && layout.railTop < 0; ++y) {
+            if (rgb(kColumn, y) == std::array<int, 3>{255, 255, 0}) {
+                layout.railTop = y;
+            }
+        }
+    }
+    constexpr int kRailColumn = 9;
+    if (image->width > kRailColumn) {
+        for (int y = image->height - 1; y >= 0 && layout.railBottom < 0; --y) {
+            if (rgb(kRailColumn, y) == std::array<int, 3>{0, 128, 0}) {
+                layout.railBottom = y;
+            }
+        }
+    }
+    XDestroyImage(image);
+    return layout;
+}
+
+enum class Move { Drag, Pager, Configure };
+
+const char* Name(Move move)
+{
+    switch (move) {
+    case Move::Drag:
+        return "a drag of the title bar";
+    case Move::Pager:
+        return "a pager's _NET_MOVERESIZE_WINDOW";
+    case Move::Configure:
+        return "another client's XMoveWindow";
+    }
+    return "";
+}
+
+struct Figures {
+    int starts = 0;
+    int rightAtFirstSight = 0;
+    std::map<Extents, int> normalFrames;
+    std::map<Extents, int> maximisedFrames;
+    std::map<Move, int> movesKept;
+};
+
+class Start {
+public:
+    Start(const Desktop& desktop, const std::string& program, Figures& figures)
+        : desktop_{desktop}, child_{program}, figures_{figures}
+    {
+    }
+
+    void run(int number)
+    {
+        try {
+            window_ = waitForWindow();
+            checkFirstShown();
+            const Move move = static_cast<Move>(number % 3);
+            // Half the starts are maximised before anybody has moved the window.
+            if (number % 2 == 0) {
+                moveBy(move, -180, -110);
+                maximiseAndRestore();
+            } else {
+                maximiseAndRestore();
+                moveBy(move, 150, 90);
+            }
+            close();
+        } catch (const Failure& failure) {
+            if (const auto status = child_.WaitForExit(300ms)) {
+                throw Failure(std::string(failure.what()) + " (the program had ended with " +
+                              DescribeStatus(*status) + ")");
+            }
+            throw;
+        }
+    }
+
+private:
+    [[nodiscard]] std::optional<Look> look() const
+    {
+        const auto extents = desktop_.extents(window_);
+        if (!extents) {
+            return std::nullopt;
+        }
+        return Look{desktop_.client(window_), *extents};
+    }
+
+    [[nodiscard]] Look lookNow() const
+    {
+        const auto now = look();
+        if (!now) {
+            throw Failure("the window manager does not report a frame (_NET_FRAME_EXTENTS) for the window");
+        }
+        return *now;
+    }
+
+    // The layout the resize rule gives for the outer size of the moment.
+    [[nodiscard]] bool laidOutForOuterSize() const
+    {
+        const auto now = look();
+        if (!now) {
+            return false;
+        }
+        const Rect outer = now->outer();
+        return MeasureLayout(desktop_.display(), window_) == ExpectedLayout(outer);
+    }
+
+    // Waits until the window has the outer geometry `expected`, laid out for that size, and keeps
+    // them; `when` says at what point of the start.
+    void expectSettled(const std::string& when, const Rect& expected) const
+    {
+        if (!Settles([&] {
+                const auto now = look();
+                return now && now->outer() == expected && laidOutForOuterSize();
+            })) {
+            const Look now = lookNow();
+            if (now.outer() != expected) {
+                throw Failure(when + ", the window has " + Describe(now) + ", expected outer " +
+                              Describe(expected));
+            }
+            throw Failure(when + ", the window is laid out with " + describeLayout());
+        }
+    }
+
+    [[nodiscard]] std::string describeLayout() const
+    {
+        const Look now = lookNow();
+        const Rect outer = now.outer();
+        return Describe(MeasureLayout(desktop_.display(), window_)) + ", expected " +
+               Describe(ExpectedLayout(outer)) + " for " + Describe(now);
+    }
+
+    Window waitForWindow()
+    {
+        const auto deadline = Clock::now() + kWindowTimeout;
+        while (Clock::now() < deadline) {
+            if (const auto status = child_.ExitStatus()) {
+                throw Failure("the program ended before showing its window (" + DescribeStatus(*status) +
+                              ")");
+            }
+            if (const auto window = desktop_.findClient(desktop_.root())) {
+                return *window;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        throw Failure(std::string("no viewable window titled \"") + kWindowTitle + "\" appeared");
+    }
+
+    [[nodiscard]] Rect centred() const
+    {
+        const Rect screen = desktop_.screen();
+        return {std::max(0, (screen.width - kOuterWidth) / 2),
+                std::max(0, (screen.height - kOuterHeight) / 2), kOuterWidth, kOuterHeight};
+    }
+
+    void checkFirstShown()
+    {
+        const Rect expected = centred();
+        const auto deadline = Clock::now() + kSettleTimeout;
+        std::optional<Look> first;
+        while (!(first = look()) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        if (!first) {
+            throw Failure("the window manager never reported a frame (_NET_FRAME_EXTENTS): is it managing?");
+        }
+        figures_.rightAtFirstSight += first->outer() == expected ? 1 : 0;
+        expectSettled("first shown (centred)", expected);
+        ++figures_.normalFrames[lookNow().extents];
+    }
+
+    void moveBy(Move move, int dx, int dy)
+    {
+        const Look before = lookNow();
+        const Rect from = before.outer();
+        const Rect expected{from.left + dx, from.top + dy, from.width, from.height};
+        switch (move) {
+        case Move::Drag: {
+            // Grab the title bar halfway down its height, well clear of its buttons.
+            const int x = from.left + 200;
+            const int y = from.top + before.extents.top / 2;
+            desktop_.pointerTo(x, y);
+            std::this_thread::sleep_for(50ms);
+            desktop_.button(true);
+            constexpr int kSteps = 10;
+            for (int step = 1; step <= kSteps; ++step) {
+                std::this_thread::sleep_for(15ms);
+                desktop_.pointerTo(x + dx * step / kSteps, y + dy * step / kSteps);
+            }
+            std::this_thread::sleep_for(50ms);
+            desktop_.button(false);
+            break;
+        }
+        case Move::Pager: {
+            // With the window's own gravity (static), the place asked for is the client area's.
+            constexpr long kOwnGravity = 0;
+            constexpr long kPosition = (1 << 8) | (1 << 9);
+            constexpr long kFromPager = 2L << 12;
+            desktop_.sendToRoot(window_, "_NET_MOVERESIZE_WINDOW",
+                                {kOwnGravity | kPosition | kFromPager, before.client.left + dx,
+                                 before.client.top + dy, 0, 0});
+            break;
+        }
+        case Move::Configure:
+            // The program's window takes its place by its client area (static gravity).
+            XMoveWindow(desktop_.display(), window_, before.client.left + dx, before.client.top + dy);
+            XSync(desktop_.display(), False);
+            break;
+        }
+        expectSettled(std::string("after ") + Name(move), expected);
+        ++figures_.movesKept[move];
+    }
+
+    void setMaximised(bool maximised)
+    {
+        desktop_.sendToRoot(window_, "_NET_WM_STATE",
+                            {maximised ? 1 : 0,
+                             static_cast<long>(desktop_.atom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                             static_cast<long>(desktop_.atom("_NET_WM_STATE_MAXIMIZED_HORZ")), 2});
+    }
+
+    void maximiseAndRestore()
+    {
+        const Rect normal = lookNow().outer();
+        const Rect screen = desktop_.screen();
+        setMaximised(true);
+        expectSettled("maximised", screen);
+        ++figures_.maximisedFrames[lookNow().extents];
+        setMaximised(false);
+        expectSettled("restored", normal);
+    }
+
+    void close()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = desktop_.atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(desktop_.atom("WM_DELETE_WINDOW"));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(desktop_.display(), window_, False, NoEventMask, &event);
+        XSync(desktop_.display(), False);
+        const auto status = child_.WaitForExit(10s);
+        if (!status) {
+            throw Failure("the program did not exit after its window was asked to close");
+        }
+        if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+            throw Failure("the program ended with " + DescribeStatus(*status));
+        }
+    }
+
+    const Desktop& desktop_;
+    Child child_;
+    Figures& figures_;
+    Window window_ = 0;
+};
+
+std::string DescribeCounts(const std::map<Extents, int>& counts)
+{
+    std::string text;
+    for (const auto& [extents, count] : counts) {
+        text += (text.empty() ? "" : "; ") + Describe(extents) + " (" + std::to_string(count) + "x)";
+    }
+    return text;
+}
+
+int Run(const std::string& program, int starts)
+{
+    const Desktop desktop;
+    std::optional<std::string> manager;
+    const auto deadline = Clock::now() + 20s;
+    while (!(manager = desktop.managerName()) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+    }
+    if (!manager) {
+        throw Failure("no window manager announced itself (_NET_SUPPORTING_WM_CHECK)");
+    }
+    std::printf("desktop: window manager \"%s\", screen %dx%d\n", manager->c_str(), desktop.screen().width,
+                desktop.screen().height);
+
+    Figures figures;
+    for (int number = 1; number <= starts; ++number) {
+        try {
+            Start(desktop, program, figures).run(number);
+        } catch (const Failure& failure) {
+            throw Failure("start " + std::to_string(number) + ": " + failure.what());
+        }
+        ++figures.starts;
+    }
+    std::printf("desktop: %d starts, each at outer %dx%d centred (%d already so when first seen)\n",
+                figures.starts, kOuterWidth, kOuterHeight, figures.rightAtFirstSight);
+    std::printf("desktop: frame extents (left, right, top, bottom): %s; maximised: %s\n",
+                DescribeCounts(figures.normalFrames).c_str(),
+                DescribeCounts(figures.maximisedFrames).c_str());
+    for (const auto& [move, count] : figures.movesKept) {
+        std::printf("desktop: %d moves by %s kept\n", count, Name(move));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int starts = 20;
+    if (argc == 4 && std::strcmp(argv[2], "--starts") == 0) {
+        starts = std::atoi(argv[3]);
+    } else if (argc != 2) {
+        std::fprintf(stderr, "usage: desktop_driver <path-to-balistrophe> [--starts N]\n");
+        return 2;
+    }
+    try {
+        return Run(argv[1], starts);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "desktop: FAIL: %s\n", failure.what());
+        return 1;
+    }
+}
