@@ -216,7 +216,10 @@ std::string DisplayProblem(const PlatformRequest& request, void*& connection)
     }
     std::string joined;
     for (const std::string& problem : problems) {
-        joined += (joined.empty() ? "" : "; ") + problem;
+        if (!joined.empty()) {
+            joined += "; ";
+        }
+        joined += problem;
     }
     if (!request.unreadPlatformArgument.empty()) {
         joined += "; Qt does not read " + request.unreadPlatformArgument + ", it takes -platform NAME";
