@@ -4,9 +4,9 @@
 
 namespace {
 
-flight::FlightModel Launched(float speed, float elevation)
+template <typename Real> flight::BasicFlightModel<Real> Launched(float speed, float elevation)
 {
-    flight::FlightModel model;
+    flight::BasicFlightModel<Real> model;
     model.g = flight::kEarthGravity;
     model.dt = flight::kTick;
     model.vitesse = speed;
@@ -15,11 +15,12 @@ flight::FlightModel Launched(float speed, float elevation)
     return model;
 }
 
-// One tick as the window runs it: step, map to pixels, test for the landing.
-void BM_ModelTick(benchmark::State& state)
+// One tick as the window runs it: step, map to pixels, test for the landing; with the x87
+// hardware (where there is one) and with the software extended type.
+template <typename Real> void BM_ModelTick(benchmark::State& state)
 {
-    flight::FlightModel model = Launched(100, 45);
-    const flight::FlightModel launch = model;
+    flight::BasicFlightModel<Real> model = Launched<Real>(100, 45);
+    const flight::BasicFlightModel<Real> launch = model;
     for (auto _ : state) {
         model.StepFlight();
         benchmark::DoNotOptimize(model.ToPixels(431));
@@ -29,13 +30,16 @@ void BM_ModelTick(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ModelTick);
+#if BALISTROPHE_NATIVE_EXTENDED
+BENCHMARK(BM_ModelTick<long double>);
+#endif
+BENCHMARK(BM_ModelTick<flight::SoftwareExtended>);
 
 // The whole 100 m/s, 45° flight: 1443 ticks.
-void BM_WholeFlight(benchmark::State& state)
+template <typename Real> void BM_WholeFlight(benchmark::State& state)
 {
     for (auto _ : state) {
-        flight::FlightModel model = Launched(100, 45);
+        flight::BasicFlightModel<Real> model = Launched<Real>(100, 45);
         flight::ScreenPoint point;
         do {
             model.StepFlight();
@@ -44,6 +48,9 @@ void BM_WholeFlight(benchmark::State& state)
         benchmark::DoNotOptimize(point);
     }
 }
-BENCHMARK(BM_WholeFlight);
+#if BALISTROPHE_NATIVE_EXTENDED
+BENCHMARK(BM_WholeFlight<long double>);
+#endif
+BENCHMARK(BM_WholeFlight<flight::SoftwareExtended>);
 
 }  // namespace

@@ -1,26 +1,39 @@
 #include "flight_model.h"
 
+#include "elevation_sines.h"
+
 #include <cmath>
 
 namespace flight {
 
 namespace {
 
-using Extended = long double;
+#if BALISTROPHE_NATIVE_EXTENDED
+struct NativeSineAndCosine {
+    long double sine;
+    long double cosine;
+};
 
-// Nearest integer, ties to even (the default rounding mode).
-int32_t RoundToPixel(Extended value)
+NativeSineAndCosine ElevationSineAndCosine(float /*angle*/, long double rad)
 {
-    return static_cast<int32_t>(std::lrint(value));
+    return {std::sin(rad), std::cos(rad)};
+}
+#endif
+
+// Nearest integer, ties to even.
+template <typename Real> int32_t RoundToPixel(Real value)
+{
+    return static_cast<int32_t>(RoundToInteger(value));
 }
 
 }  // namespace
 
-void FlightModel::LaunchFlight()
+template <typename Real> void BasicFlightModel<Real>::LaunchFlight()
 {
-    rad = Extended{angle} * kDegreesToRadians;
-    sinus = std::sin(rad);
-    cosinus = std::cos(rad);
+    rad = Real{angle} * DegreesToRadians<Real>();
+    const auto [sine, cosine] = ElevationSineAndCosine(angle, rad);
+    sinus = sine;
+    cosinus = cosine;
     x = 0;
     z = 0;
     vx = static_cast<float>(cosinus * vitesse);
@@ -29,25 +42,30 @@ void FlightModel::LaunchFlight()
 
 // A semi-implicit Euler step: the new velocities move the projectile. Drag is a fraction per
 // tick, not scaled by dt. Each statement is rounded to a 32-bit float only where it is stored.
-void FlightModel::StepFlight()
+template <typename Real> void BasicFlightModel<Real>::StepFlight()
 {
-    vz = static_cast<float>((Extended{vz} - Extended{g} * dt) - Extended{kair} * vz);
-    vx = static_cast<float>(Extended{vx} - Extended{kair} * vx);
-    x = static_cast<float>(Extended{vx} * dt + x);
-    z = static_cast<float>(Extended{vz} * dt + z);
+    vz = static_cast<float>((Real{vz} - Real{g} * dt) - Real{kair} * vz);
+    vx = static_cast<float>(Real{vx} - Real{kair} * vx);
+    x = static_cast<float>(Real{vx} * dt + x);
+    z = static_cast<float>(Real{vz} * dt + z);
 }
 
-bool FlightModel::Landed() const
+template <typename Real> bool BasicFlightModel<Real>::Landed() const
 {
-    return Extended{z} + alt <= 0;
+    return Real{z} + alt <= 0;
 }
 
-ScreenPoint FlightModel::ToPixels(int32_t drawingHeight) const
+template <typename Real> ScreenPoint BasicFlightModel<Real>::ToPixels(int32_t drawingHeight) const
 {
     ScreenPoint point;
-    point.column = RoundToPixel(Extended{x} * kPixelsPerMetre);
-    point.row = drawingHeight - RoundToPixel((Extended{z} + alt) * kPixelsPerMetre) - 2;
+    point.column = RoundToPixel(Real{x} * kPixelsPerMetre);
+    point.row = drawingHeight - RoundToPixel((Real{z} + alt) * kPixelsPerMetre) - 2;
     return point;
 }
+
+template struct BasicFlightModel<SoftwareExtended>;
+#if BALISTROPHE_NATIVE_EXTENDED
+template struct BasicFlightModel<long double>;
+#endif
 
 }  // namespace flight

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <cfloat>
-#include <cstdint>
-#include <numbers>
+#include "flight/extended.h"
 
-// The whole flight is computed with 80-bit intermediates and stored in 32-bit floats; the
-// landing tick and pixel of many settings depend on exactly that mix.
-static_assert(LDBL_MANT_DIG == 64, "the flight model needs the 80-bit extended long double");
+#include <cstdint>
 
 namespace flight {
 
@@ -15,7 +11,7 @@ inline constexpr float kMoonGravity = 1.63333F;
 inline constexpr float kTick = 0.01F;
 inline constexpr float kAirDrag = 0.0005F;
 inline constexpr float kPixelsPerMetre = 10.0F;
-inline constexpr long double kDegreesToRadians = std::numbers::pi_v<long double> / 180.0L;
+inline constexpr Extended kDegreesToRadians = DegreesToRadians<Extended>();
 
 // A pixel of the drawing area: origin at its top-left corner, rows growing downwards.
 struct ScreenPoint {
@@ -25,8 +21,11 @@ struct ScreenPoint {
     friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
-// The launch settings and the state of the one projectile in flight.
-struct FlightModel {
+// The launch settings and the state of the one projectile in flight. The whole flight is computed
+// with extended intermediates (`Real`) and stored in 32-bit floats; the landing tick and pixel of
+// many settings depend on exactly that mix. FlightModel is the one the program uses; both kinds
+// of extended exist side by side where the hardware has one, so that they can be compared.
+template <typename Real> struct BasicFlightModel {
     float vitesse = 0;  // launch speed, m/s
     float angle = 0;    // launch elevation, degrees
     float alt = 0;      // launch altitude above the ground, m
@@ -37,14 +36,21 @@ struct FlightModel {
     float z = 0;        // height relative to the launch point, m
     float vx = 0;       // horizontal velocity, m/s
     float vz = 0;       // vertical velocity, upwards positive, m/s
-    long double rad = 0;
-    long double sinus = 0;
-    long double cosinus = 0;
+    Real rad{};
+    Real sinus{};
+    Real cosinus{};
 
     void LaunchFlight();
     void StepFlight();
     [[nodiscard]] bool Landed() const;
     [[nodiscard]] ScreenPoint ToPixels(int32_t drawingHeight) const;
 };
+
+extern template struct BasicFlightModel<SoftwareExtended>;
+#if BALISTROPHE_NATIVE_EXTENDED
+extern template struct BasicFlightModel<long double>;
+#endif
+
+using FlightModel = BasicFlightModel<Extended>;
 
 }  // namespace flight

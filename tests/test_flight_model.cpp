@@ -143,7 +143,7 @@ void FlightModelTest::verticalShotKeepsTheColumnAtZero()
     FlightModel model = Settings(15, 90, 0, flight::kEarthGravity, 0);
     model.LaunchFlight();
     QVERIFY(model.cosinus != 0);
-    QVERIFY(std::abs(model.cosinus) < 1e-18L);
+    QVERIFY(std::abs(static_cast<long double>(model.cosinus)) < 1e-18L);
     do {
         model.StepFlight();
         QCOMPARE(model.ToPixels(430).column, 0);
@@ -156,7 +156,7 @@ void FlightModelTest::launchConvertsTheElevation()
     model.x = 7;
     model.z = 3;
     model.LaunchFlight();
-    QCOMPARE(model.rad, 45.0L * flight::kDegreesToRadians);
+    QVERIFY(model.rad == flight::Extended{45.F} * flight::kDegreesToRadians);
     QCOMPARE(model.x, 0.F);
     QCOMPARE(model.z, 0.F);
     QCOMPARE(model.vx, static_cast<float>(model.cosinus * 20));

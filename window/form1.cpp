@@ -23,13 +23,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using Extended = long double;
+using flight::Extended;
 
 namespace {
 
+// The values shown are whole numbers and tenths from the bars, which every long double, even
+// one that is a plain double, shows alike.
 QString Formatted(QStringView pattern, Extended value)
 {
-    return platform::FormatFloat(pattern, value, platform::DecimalSeparator());
+    return platform::FormatFloat(pattern, static_cast<long double>(value), platform::DecimalSeparator());
 }
 
 // Pixel and bar values are whole numbers; the divisions are made in extended precision.
@@ -63,7 +65,7 @@ void TForm1::vol()
 
 void TForm1::vbarChange()
 {
-    Flight.vitesse = static_cast<float>(vbar->position() / 1.0L);
+    Flight.vitesse = static_cast<float>(static_cast<Extended>(vbar->position()) / 1);
     etiqv->setCaption(Formatted(u"0", Flight.vitesse));
 }
 
@@ -75,7 +77,7 @@ void TForm1::abarChange()
 
 void TForm1::comstartClick()
 {
-    Flight.vitesse = static_cast<float>(vbar->position() / 1.0L);
+    Flight.vitesse = static_cast<float>(static_cast<Extended>(vbar->position()) / 1);
     Flight.angle = static_cast<float>(abar->position());
     Timer1->setEnabled(true);
     Flight.LaunchFlight();

@@ -1,0 +1,15 @@
+# Cross-compiles for 64-bit ARM Linux (a 64-bit Raspberry Pi, for instance) with Debian's
+# g++-aarch64-linux-gnu; the programs run here under qemu-aarch64-static.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+find_program(BALISTROPHE_QEMU_AARCH64 qemu-aarch64-static)
+if(BALISTROPHE_QEMU_AARCH64)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${BALISTROPHE_QEMU_AARCH64})
+endif()
