@@ -1,15 +1,16 @@
 // Loses one block from the program's own code on an event handler's path, then exits normally:
-// with "timer" in a function called by a timer, with "event" in a widget's event handler. The
-// leak checks run it to prove that their suppressions still let such a leak through.
+// with "timer" in a function called by a timer, with "lambda" in a lambda called by a timer, with
+// "event" in a widget's event handler. The leak checks run it to prove that their suppressions
+// still let such a leak through.
 //
-// Usage: deliberate_leak timer|event
+// Usage: deliberate_leak timer|lambda|event
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -42,16 +43,20 @@ protected:
 
 int main(int argc, char* argv[])
 {
-    const bool fromTimer = argc == 2 && std::strcmp(argv[1], "timer") == 0;
-    const bool fromEvent = argc == 2 && std::strcmp(argv[1], "event") == 0;
-    if (!fromTimer && !fromEvent) {
-        std::fprintf(stderr, "usage: deliberate_leak timer|event\n");
+    const std::string_view where = argc == 2 ? argv[1] : "";
+    if (where != "timer" && where != "lambda" && where != "event") {
+        std::fprintf(stderr, "usage: deliberate_leak timer|lambda|event\n");
         return 2;
     }
     QApplication application{argc, argv};
     LeakingWidget widget;
-    if (fromTimer) {
+    if (where == "timer") {
         QTimer::singleShot(0, &LeakFromTimerSlot);
+    } else if (where == "lambda") {
+        QTimer::singleShot(0, [] {
+            Forget(new char[100]);
+            QCoreApplication::quit();
+        });
     } else {
         widget.show();
     }

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a command that leaks on purpose and succeeds only if the leak checker it runs under failed
-# it with a leak report that names the leaking function.
-# Usage: expect_leak_report.sh <function> <command...>
+# it with a leak report whose stack shows the leaking code: a line matching <where>, an extended
+# regular expression such as "showEvent.*deliberate_leak\.cpp".
+# Usage: expect_leak_report.sh <where> <command...>
 set -u
 
 if [ $# -lt 2 ]; then
-    echo "usage: expect_leak_report.sh <function> <command...>" >&2
+    echo "usage: expect_leak_report.sh <where> <command...>" >&2
     exit 2
 fi
-function=$1
+where=$1
 shift
 
 log=$(mktemp)
@@ -17,7 +18,7 @@ trap 'rm -f "$log"' EXIT
 status=$?
 
 if [ "$status" -eq 0 ]; then
-    echo "leak check: FAIL: the deliberate leak in $function went unreported (exit status 0):" >&2
+    echo "leak check: FAIL: the deliberate leak went unreported (exit status 0):" >&2
     tail -n 40 "$log" >&2
     exit 1
 fi
@@ -26,10 +27,11 @@ if ! grep -qE 'ERROR: LeakSanitizer: detected memory leaks|definitely lost in lo
     tail -n 40 "$log" >&2
     exit 1
 fi
-if ! grep -q -- "$function" "$log"; then
-    echo "leak check: FAIL: the leak report does not name $function:" >&2
+if ! grep -qE -- "$where" "$log"; then
+    echo "leak check: FAIL: no line of the leak report matches '$where':" >&2
     tail -n 60 "$log" >&2
     exit 1
 fi
-echo "leak check: the leak in $function was reported (exit status $status)"
+echo "leak check: the leak was reported (exit status $status):"
+grep -E -- "$where" "$log" | head -n 3
 exit 0
