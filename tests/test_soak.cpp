@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
@@ -662,9 +663,10 @@ private Q_SLOTS:
         window->abar->setPosition(0);
         window->altbar->setPosition(window->altbar->maximum());
         const int groundRow = window->pic->height() - 2;
+        QSignalSpy starts{window->comstart, &QPushButton::clicked};
         for (int flight = 1; flight <= flights; ++flight) {
             QTest::mouseClick(window->comstart, Qt::LeftButton);
-            QVERIFY2(window->Timer1->isEnabled() || window->comstart->isEnabled(),
+            QVERIFY2(starts.count() == flight,
                      qPrintable(QStringLiteral("flight %1 did not start").arg(flight)));
             QVERIFY2(QTest::qWaitFor([&] { return window->comstart->isEnabled(); }),
                      qPrintable(QStringLiteral("flight %1 did not land").arg(flight)));
