@@ -29,7 +29,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
@@ -663,11 +662,12 @@ private Q_SLOTS:
         window->abar->setPosition(0);
         window->altbar->setPosition(window->altbar->maximum());
         const int groundRow = window->pic->height() - 2;
-        QSignalSpy starts{window->comstart, &QPushButton::clicked};
+        // A counter rather than a QSignalSpy, which would keep a record of every click.
+        int starts = 0;
+        QObject::connect(window->comstart, &QPushButton::clicked, [&starts] { ++starts; });
         for (int flight = 1; flight <= flights; ++flight) {
             QTest::mouseClick(window->comstart, Qt::LeftButton);
-            QVERIFY2(starts.count() == flight,
-                     qPrintable(QStringLiteral("flight %1 did not start").arg(flight)));
+            QVERIFY2(starts == flight, qPrintable(QStringLiteral("flight %1 did not start").arg(flight)));
             QVERIFY2(QTest::qWaitFor([&] { return window->comstart->isEnabled(); }),
                      qPrintable(QStringLiteral("flight %1 did not land").arg(flight)));
             QVERIFY2(!window->Timer1->isEnabled() && window->GroupBox1->isEnabled() && Flight.Landed() &&
