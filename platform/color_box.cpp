@@ -85,7 +85,7 @@ constexpr QSize kSwatchSize{12, 12};
 
 // A square of `color` with a black outline. The same picture serves every icon mode but the
 // disabled one, so a selected entry shows its true colour rather than one tinted by the style.
-QIcon swatchIcon(const QColor& color)
+QIcon MakeSwatchIcon(const QColor& color)
 {
     QPixmap swatch{kSwatchSize};
     swatch.fill(color);
@@ -104,7 +104,7 @@ QIcon swatchIcon(const QColor& color)
 // Draws each entry of the list as its colour's square and its identifier, 16 pixels high.
 class ColorEntryDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit ColorEntryDelegate(ColorBox* box) : QStyledItemDelegate{box}, box_{*box} {}
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -118,9 +118,12 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->features |= QStyleOptionViewItem::HasDecoration;
-        option->icon = swatchIcon(ColorBox::colorAt(index.row()).resolve());
+        option->icon = box_.swatchIcon(ColorBox::colorAt(index.row()).resolve());
         option->decorationSize = kSwatchSize;
     }
+
+private:
+    const ColorBox& box_;
 };
 
 // The list shown when the box is open. It tells the box whenever a key moves its cursor, so
@@ -204,6 +207,15 @@ Color ColorBox::colorAt(int index)
         return colors::clBlack;
     }
     return kEntries[static_cast<std::size_t>(index)].color;
+}
+
+const QIcon& ColorBox::swatchIcon(const QColor& color) const
+{
+    auto [entry, added] = swatches_.try_emplace(color.rgba());
+    if (added) {
+        entry->second = MakeSwatchIcon(color);
+    }
+    return entry->second;
 }
 
 void ColorBox::initStyleOption(QStyleOptionComboBox* option) const

@@ -2,7 +2,11 @@
 
 #include "color.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QIcon>
+
+#include <unordered_map>
 
 namespace platform {
 
@@ -35,6 +39,11 @@ public:
     // The colour of the entry at `index` (0 to kEntryCount - 1), or clBlack outside the list.
     [[nodiscard]] static Color colorAt(int index);
 
+    // The square shown beside a colour's identifier. Each colour value keeps one icon for the life
+    // of the box: the style keeps what it renders of an icon in the application's pixmap cache
+    // under that icon's identity, so a fresh icon at every paint would fill the cache for good.
+    [[nodiscard]] const QIcon& swatchIcon(const QColor& color) const;
+
 Q_SIGNALS:
     void userChangedSelection();
 
@@ -46,6 +55,7 @@ private:
     void followListCursor(int row);
 
     bool selectingFromCode_ = false;
+    mutable std::unordered_map<QRgb, QIcon> swatches_;
 };
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -38,6 +39,19 @@ public:
         QStyleOptionSlider option;
         initStyleOption(&option);
         return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    }
+};
+
+// A colour box that shows the icon it paints beside the selected entry.
+class ProbedColorBox : public ColorBox {
+public:
+    using ColorBox::ColorBox;
+
+    [[nodiscard]] QIcon paintedIcon() const
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return option.currentIcon;
     }
 };
 
@@ -606,6 +620,29 @@ private Q_SLOTS:
         if (after != before) {
             QCOMPARE(pixelsOfColour(repainted, before), 0);
         }
+    }
+
+    // The style caches what it renders of an icon under the icon's identity for as long as the
+    // application runs: every paint of the same colour must hand it the same icon, or each focus
+    // change of the box leaves a few more pixmaps behind.
+    void colorBoxPaintsOneIconPerColour()
+    {
+        auto* box = showInWindow<ProbedColorBox>();
+        box->setSelected(Color::Rgb(255, 0, 0));
+        const qint64 red = box->paintedIcon().cacheKey();
+        QCOMPARE(box->paintedIcon().cacheKey(), red);
+        box->setSelected(Color::Rgb(0, 255, 0));
+        QVERIFY(box->paintedIcon().cacheKey() != red);
+        box->setSelected(Color::Rgb(255, 0, 0));
+        QCOMPARE(box->paintedIcon().cacheKey(), red);
+
+        // A system colour that the palette changes gets the icon of its new value.
+        setPaletteColour(QPalette::Active, QPalette::ToolTipBase, kFirstTooltipBase);
+        box->setSelected(Color::System(24));
+        const qint64 first = box->paintedIcon().cacheKey();
+        setPaletteColour(QPalette::Active, QPalette::ToolTipBase, kSecondTooltipBase);
+        QVERIFY(box->paintedIcon().cacheKey() != first);
+        QCOMPARE(box->paintedIcon().pixmap(12, 12).toImage().pixelColor(5, 5), kSecondTooltipBase);
     }
 
     void trackBarKeys_data()

@@ -4,9 +4,10 @@
 // and leave the window idle; every hit must be announced once, and nothing else.
 //
 // The settings come from a generator with a fixed seed, so a failure names the seed and the
-// flight and replays identically. BALISTROPHE_SOAK_FLIGHTS changes the number of flights;
-// BALISTROPHE_SOAK_MEMORY=1 prints the resident memory after the first 10 flights and after the
-// last one (scripts/measure_memory.sh uses it).
+// flight and replays identically. A second run flies one-tick flights the way a user does, with
+// mouse clicks on Start and the window's own timer. BALISTROPHE_SOAK_FLIGHTS changes the number
+// of flights of both; BALISTROPHE_SOAK_MEMORY=1 prints the resident memory after the first 100
+// flights and after the last one, and the heap's blocks in use (scripts/measure_memory.sh uses it).
 
 #include "flight/flight_model.h"
 #include "platform/canvas.h"
@@ -36,12 +37,16 @@
 #include <functional>
 #include <random>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
 constexpr std::uint32_t kSeed = 20261220;
 constexpr int kDefaultFlights = 3000;
-constexpr int kMemoryEarlyFlights = 10;
+constexpr int kDefaultClickedFlights = 300;
+constexpr int kMemoryEarlyFlights = 100;
 
 constexpr QSize kDesignOuterSize{790, 496};
 constexpr QSize kTinyOuterSize{50, 50};
@@ -74,6 +79,19 @@ QString ResidentMemory()
         }
     }
     return QStringLiteral("unknown");
+}
+
+void PrintMemory(TForm1& form, int flights)
+{
+    form.setOuterSize(kDesignOuterSize);
+    QCoreApplication::processEvents();
+    std::printf("VmRSS after %d flights: %s\n", flights, qPrintable(ResidentMemory()));
+#ifdef __GLIBC__
+    // The allocator keeps much of what a huge window's pictures freed: the blocks still in use
+    // tell a leak from that.
+    std::printf("heap in use after %d flights: %zu kB\n", flights, mallinfo2().uordblks / 1024);
+#endif
+    std::fflush(stdout);
 }
 
 class Dice {
@@ -216,13 +234,7 @@ private:
 
     void note(const QString& event) { events_ << QStringLiteral("%1@%2").arg(event).arg(tick_); }
 
-    void printMemory()
-    {
-        form_.setOuterSize(kDesignOuterSize);
-        QCoreApplication::processEvents();
-        std::printf("VmRSS after %d flights: %s\n", flight_, qPrintable(ResidentMemory()));
-        std::fflush(stdout);
-    }
+    void printMemory() { PrintMemory(form_, flight_); }
 
     void moveBar(platform::TrackBar* bar, const char* name)
     {
@@ -638,6 +650,33 @@ private Q_SLOTS:
         }
         // Some hits must have been announced, or the hit path went untested.
         QVERIFY(flights < 100 || soak.hits() > 0);
+    }
+
+    // Flights at 0° from the ground, each launched by a mouse click on Start and ended by the
+    // first event of the window's own timer.
+    void clickedOneTickFlightsLandAtOnce()
+    {
+        const int flights = EnvironmentNumber("BALISTROPHE_SOAK_FLIGHTS", kDefaultClickedFlights);
+        const bool reportMemory = qEnvironmentVariableIsSet("BALISTROPHE_SOAK_MEMORY");
+        ShownWindow window;
+        window->abar->setPosition(0);
+        window->altbar->setPosition(window->altbar->maximum());
+        const int groundRow = window->pic->height() - 2;
+        // A counter rather than a QSignalSpy, which would keep a record of every click.
+        int starts = 0;
+        QObject::connect(window->comstart, &QPushButton::clicked, [&starts] { ++starts; });
+        for (int flight = 1; flight <= flights; ++flight) {
+            QTest::mouseClick(window->comstart, Qt::LeftButton);
+            QVERIFY2(starts == flight, qPrintable(QStringLiteral("flight %1 did not start").arg(flight)));
+            QVERIFY2(QTest::qWaitFor([&] { return window->comstart->isEnabled(); }),
+                     qPrintable(QStringLiteral("flight %1 did not land").arg(flight)));
+            QVERIFY2(!window->Timer1->isEnabled() && window->GroupBox1->isEnabled() && Flight.Landed() &&
+                         window->pic->canvas().penPos().y() == groundRow,
+                     qPrintable(QStringLiteral("flight %1 did not land on its first tick").arg(flight)));
+            if (reportMemory && (flight == kMemoryEarlyFlights || flight == flights)) {
+                PrintMemory(*window.form, flight);
+            }
+        }
     }
 };
 
