@@ -33,11 +33,14 @@ int CountLeadingZeros(Wide value)
     return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
 }
 
-// 0 <= count < 128.
+// count >= 0; every bit is shifted out from 128 on.
 Wide ShiftLeft(Wide value, int count)
 {
     if (count == 0) {
         return value;
+    }
+    if (count >= 128) {
+        return {0, 0};
     }
     if (count >= 64) {
         return {value.low << (count - 64), 0};

@@ -212,7 +212,10 @@ std::string DisplayProblem(const PlatformRequest& request, void*& connection)
         if (problem.empty()) {
             return {};
         }
-        problems.push_back(names.size() > 1 ? "\"" + name + "\": " + problem : problem);
+        if (names.size() > 1) {
+            problem.insert(0, "\"" + name + "\": ");
+        }
+        problems.push_back(std::move(problem));
     }
     std::string joined;
     for (const std::string& problem : problems) {
