@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +86,15 @@ public:
                 xcb_intern_atom_reply(connection_, cookie, nullptr)};
             atoms_.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
         }
+        // A report is passed on after the toolkit has taken in the rest of what the server said
+        // meanwhile; reports that come together are passed on once.
+        report_.setSingleShot(true);
+        report_.setInterval(0);
+        QObject::connect(&report_, &QTimer::timeout, &owner_, [&owner = owner_] {
+            if (owner.onReport) {
+                owner.onReport();
+            }
+        });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -150,15 +160,7 @@ public:
         const QWindow* window = owner_.window_;
         if (notify->atom == atom(FrameExtents) && window->handle() != nullptr &&
             notify->window == window->winId()) {
-            // After the toolkit has taken in the rest of what the server said meanwhile.
-            QMetaObject::invokeMethod(
-                &owner_,
-                [&owner = owner_] {
-                    if (owner.onReport) {
-                        owner.onReport();
-                    }
-                },
-                Qt::QueuedConnection);
+            report_.start();
         }
         return false;
     }
@@ -200,6 +202,7 @@ private:
     xcb_connection_t* connection_;
     WindowFrame& owner_;
     std::vector<xcb_atom_t> atoms_;
+    QTimer report_;
 };
 
 WindowFrame::WindowFrame(QWindow* window) : QObject{window}, window_{window}
