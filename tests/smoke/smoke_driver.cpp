@@ -551,7 +551,8 @@ void Fly(Display* display, Window window, const Options& options, Clock::duratio
     if (trail.empty()) {
         throw Failure("the default flight has no visible point");
     }
-    // The flight takes well under a second; keep looking until the whole trail is there.
+    // A flight lasts about a second and a half (the timer's ticks are at least 10 ms apart); keep
+    // looking until the whole trail is there.
     std::this_thread::sleep_for(500ms);
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline && !NotRed(Screenshot(display, window), trail).empty()) {
@@ -599,7 +600,7 @@ int Run(const Options& options)
 {
     std::vector<std::string> command = WrapperWords();
     const bool wrapped = !command.empty();
-    const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 2s, 10s};
+    const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 10s, 10s};
     command.push_back(options.program);
 
     const Connection connection;
