@@ -3,6 +3,7 @@
 // in flight, and a timer the system refuses.
 
 #include "flight/flight_model.h"
+#include "flight/layout.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -90,7 +91,7 @@ QPoint ToQPoint(flight::ScreenPoint point)
 std::vector<QPoint> PathOf(flight::FlightModel model, int height,
                            const std::function<void(int tick, flight::FlightModel&)>& alterAfterTick = {})
 {
-    std::vector<QPoint> path{{0, height - 2}};
+    std::vector<QPoint> path{{0, height - flight::layout::kGroundAbove}};
     for (int tick = 1; tick <= kTickLimit; ++tick) {
         model.StepFlight();
         path.push_back(ToQPoint(model.ToPixels(height)));
@@ -440,8 +441,8 @@ private:
     void verifyMarkersOn(QPoint pixel)
     {
         TForm1& f = form();
-        QCOMPARE(f.shapehoriz->left(), pixel.x() + f.pic->left() - 2);
-        QCOMPARE(f.shapevert->top(), f.pic->top() + pixel.y() - 2);
+        QCOMPARE(f.shapehoriz->left(), pixel.x() + f.pic->left() - flight::layout::kMarkerHalfWidth);
+        QCOMPARE(f.shapevert->top(), f.pic->top() + pixel.y() - flight::layout::kMarkerHalfWidth);
     }
 
 private Q_SLOTS:
@@ -641,7 +642,7 @@ private Q_SLOTS:
             QVERIFY(f.cible->isVisible());
         }
         QVERIFY(RunEventLoopUntil([&f] { return f.comstart->isEnabled(); }, 120'000));
-        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - 2);
+        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - flight::layout::kMarkerHalfWidth);
         verifyIdle();
 
         if (!hit) {
@@ -807,7 +808,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.pic->height(), oldHeight + growth.height());
         QCoreApplication::processEvents();
         const int newHeight = f.pic->height();
-        QCOMPARE(f.shapevert->top(), newHeight - 10);
+        QCOMPARE(f.shapevert->top(), newHeight - flight::layout::kVerticalMarkerRestAbove);
         const std::vector<QPoint> pen = PenPixels(f, window.screen());
         QVERIFY2(pen.empty(), qPrintable(QStringLiteral("%1 trail pixels left, the first at %2")
                                              .arg(pen.size())
@@ -1012,7 +1013,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ticks, 153);
         verifyIdle();
-        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - 2);
+        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - flight::layout::kMarkerHalfWidth);
         QVERIFY(!PenPixels(f, window.screen()).empty());
     }
 

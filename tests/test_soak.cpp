@@ -10,6 +10,7 @@
 // flights and after the last one, and the heap's blocks in use (scripts/measure_memory.sh uses it).
 
 #include "flight/flight_model.h"
+#include "flight/layout.h"
 #include "platform/canvas.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
@@ -41,6 +42,8 @@
 #include <malloc.h>
 #endif
 
+namespace layout = flight::layout;
+
 namespace {
 
 constexpr std::uint32_t kSeed = 20261220;
@@ -48,7 +51,7 @@ constexpr int kDefaultFlights = 3000;
 constexpr int kDefaultClickedFlights = 300;
 constexpr int kMemoryEarlyFlights = 100;
 
-constexpr QSize kDesignOuterSize{790, 496};
+constexpr QSize kDesignOuterSize{layout::kDesignOuterWidth, layout::kDesignOuterHeight};
 constexpr QSize kTinyOuterSize{50, 50};
 constexpr QSize kHugeOuterSize{4000, 3000};
 
@@ -305,11 +308,13 @@ private:
         const int width = outer.width();
         const int height = outer.height();
         const bool laidOut =
-            form_.Panel1->x() == width - form_.Panel1->width() - 10 && form_.pic->height() == height - 65 &&
+            form_.Panel1->x() == width - form_.Panel1->width() - layout::kPanelRightMargin &&
+            form_.pic->height() == height - layout::kDrawingBottomMargin &&
             form_.pic->width() == width - form_.Panel1->width() &&
             form_.shapehoriz->top() == form_.pic->height() && form_.horiz->top() == form_.pic->height() &&
             form_.horiz->width() == form_.pic->width() && form_.vertic->height() == form_.pic->height() &&
-            form_.Label4->top() == form_.pic->height() + 20 && form_.cible->top() == form_.pic->height() - 1;
+            form_.Label4->top() == form_.pic->height() + layout::kReadoutBelow &&
+            form_.cible->top() == form_.pic->height() - layout::kTargetAbove;
         return check(laidOut, [&] {
             return QStringLiteral(
                        "after a resize to %1x%2 (outer %3x%4) the layout does not follow the window")
@@ -542,7 +547,7 @@ private:
         const int boxesBefore = closer_.count();
 
         form_.comstart->click();
-        const int groundRow = form_.pic->height() - 2;
+        const int groundRow = form_.pic->height() - layout::kGroundAbove;
         if (!check(form_.Timer1->isEnabled() && !form_.comstart->isEnabled() &&
                        !form_.GroupBox1->isEnabled() && form_.pic->canvas().penPos() == QPoint(0, groundRow),
                    [] { return QStringLiteral("Start did not put the window in flight"); })) {
@@ -595,7 +600,7 @@ private:
         const bool hit = form_.cible->isVisible() && expectedPoint.column >= stripLeft &&
                          expectedPoint.column <= stripLeft + form_.cible->width();
         if (!check(Target.IsHit(expectedPoint.column, form_.pic->left()) == hit, [&] {
-                return QStringLiteral("the target rule disagrees with the strip at %1+%2 about column %3")
+                return QStringLiteral("Target.IsHit disagrees with the strip at %1+%2 about column %3")
                     .arg(stripLeft)
                     .arg(form_.cible->width())
                     .arg(expectedPoint.column);
@@ -661,7 +666,7 @@ private Q_SLOTS:
         ShownWindow window;
         window->abar->setPosition(0);
         window->altbar->setPosition(window->altbar->maximum());
-        const int groundRow = window->pic->height() - 2;
+        const int groundRow = window->pic->height() - layout::kGroundAbove;
         // A counter rather than a QSignalSpy, which would keep a record of every click.
         int starts = 0;
         QObject::connect(window->comstart, &QPushButton::clicked, [&starts] { ++starts; });

@@ -1,5 +1,6 @@
 // The window's controls: kind, parent, place, size and settings, in the order they are created,
 // which is also the stacking order of the graphic ones.
+#include "flight/layout.h"
 #include "form1.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
@@ -26,7 +27,7 @@ using namespace platform::colors;
 
 namespace {
 
-constexpr QSize kDesignOuterSize{790, 496};
+constexpr QSize kDesignOuterSize{flight::layout::kDesignOuterWidth, flight::layout::kDesignOuterHeight};
 constexpr QPoint kDesignPosition{212, 102};
 
 Label* MakeLabel(Container* parent, QRect bounds, const QString& caption,

@@ -7,6 +7,8 @@
 // Usage: desktop_driver <path-to-balistrophe> [--starts N]
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
 
+#include "flight/layout.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,22 +40,24 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "Tir Balistrophe";
-constexpr int kOuterWidth = 790;
-constexpr int kOuterHeight = 496;
+constexpr int kOuterWidth = flight::layout::kDesignOuterWidth;
+constexpr int kOuterHeight = flight::layout::kDesignOuterHeight;
+constexpr int kPanelWidth = 101;
 
-// The resize rule, in client coordinates, for an outer size W x H: the panel's left edge, the
-// horizontal rail's top edge and the vertical rail's bottom edge (it starts at row 2).
+// Where the window's layout (flight/layout.h) puts, in client coordinates, for an outer size
+// W x H: the panel's left edge, the horizontal rail's top edge (the drawing area's height) and
+// the vertical rail's bottom edge (it starts at row 2 and is as high as the drawing area).
 constexpr int PanelLeft(int outerWidth)
 {
-    return outerWidth - 101 - 10;
+    return outerWidth - kPanelWidth - flight::layout::kPanelRightMargin;
 }
 constexpr int RailTop(int outerHeight)
 {
-    return outerHeight - 65;
+    return outerHeight - flight::layout::kDrawingBottomMargin;
 }
 constexpr int RailBottom(int outerHeight)
 {
-    return 2 + (outerHeight - 65) - 1;
+    return 2 + RailTop(outerHeight) - 1;
 }
 
 // Generous, for a machine that is busy with other work.
@@ -532,7 +536,7 @@ private:
         return *now;
     }
 
-    // The layout the resize rule gives for the outer size of the moment.
+    // The layout onformresize gives for the outer size of the moment.
     [[nodiscard]] bool laidOutForOuterSize() const
     {
         const auto now = look();

@@ -7,6 +7,7 @@
 // front of the program (for example a memory checker); every wait is then more generous.
 
 #include "flight/flight_model.h"
+#include "flight/layout.h"
 
 #include <QImage>
 
@@ -43,18 +44,18 @@ constexpr const char* kWindowTitle = "Tir Balistrophe";
 
 // The window at its design size. With no window manager there is no frame, so the outer size
 // the layout works with is the client size.
-constexpr int kWindowWidth = 790;
-constexpr int kWindowHeight = 496;
+constexpr int kWindowWidth = flight::layout::kDesignOuterWidth;
+constexpr int kWindowHeight = flight::layout::kDesignOuterHeight;
 
-// Where onformresize (window/form1.cpp) puts things at that size: the panel 10 pixels from the
-// right edge, the drawing area as wide as the window minus the panel and 65 pixels less high.
+// Where onformresize (window/form1.cpp) puts things at that size, by the layout of
+// flight/layout.h.
 constexpr int kPanelWidth = 101;
-constexpr int kPanelLeft = kWindowWidth - kPanelWidth - 10;
+constexpr int kPanelLeft = kWindowWidth - kPanelWidth - flight::layout::kPanelRightMargin;
 constexpr int kPanelTop = 4;
 constexpr int kPicLeft = 24;
 constexpr int kPicTop = -1;
 constexpr int kPicWidth = kWindowWidth - kPanelWidth;
-constexpr int kPicHeight = kWindowHeight - 65;
+constexpr int kPicHeight = kWindowHeight - flight::layout::kDrawingBottomMargin;
 
 // The Start button, inside the panel.
 constexpr int kStartLeft = kPanelLeft + 16;
@@ -492,7 +493,7 @@ std::vector<TrailPixel> DefaultTrail()
     model.angle = 30;
     model.LaunchFlight();
 
-    std::vector<flight::ScreenPoint> points{{0, kPicHeight - 2}};
+    std::vector<flight::ScreenPoint> points{{0, kPicHeight - flight::layout::kGroundAbove}};
     do {
         model.StepFlight();
         points.push_back(model.ToPixels(kPicHeight));
