@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/launched_flight.h"
 #include "window/open_link.h"
 #include "window_fixture.h"
 
@@ -47,13 +48,7 @@ enum class LocaleRead { AtStartUp, OnAnnouncedChange };
 // The flight Start launches with the bars at their design positions.
 flight::FlightModel DefaultLaunch()
 {
-    flight::FlightModel model;
-    model.g = flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.vitesse = 15;
-    model.angle = 30;
-    model.LaunchFlight();
-    return model;
+    return test_support::Launched(test_support::ControlSettings{});
 }
 
 // Flies the window's flight to its end, one tick at a time, without the event loop's timer.

@@ -13,6 +13,7 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/launched_flight.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -46,38 +47,14 @@ const QRgb kPen = platform::colors::clRed.rgb();
 // More ticks than any flight the controls allow, so that a broken landing cannot loop forever.
 constexpr int kTickLimit = 20'000;
 
-// The altitude bar's position for an altitude in whole metres: 300 is the ground, 0 is 30 m.
-constexpr int AltitudeBar(int metres)
-{
-    return 300 - 10 * metres;
-}
-
-struct Settings {
-    int speed = 15;
-    int elevation = 30;
-    int altitudeBar = AltitudeBar(0);
-    bool moon = false;
-    bool air = false;
-};
-
-// The altitude the window's handler makes of a bar position: (300 − position) / 10 metres.
-float AltitudeOf(int altitudeBar)
-{
-    return static_cast<float>(static_cast<long double>(300 - altitudeBar) / 10);
-}
+using test_support::AltitudeBar;
+using test_support::AltitudeOf;
+using Settings = test_support::ControlSettings;
 
 // The same flight computed on its own, with the constants the window is meant to use.
 flight::FlightModel LaunchedModel(const Settings& settings)
 {
-    flight::FlightModel model;
-    model.g = settings.moon ? flight::kMoonGravity : flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.kair = settings.air && !settings.moon ? flight::kAirDrag : 0.0F;
-    model.alt = AltitudeOf(settings.altitudeBar);
-    model.vitesse = static_cast<float>(settings.speed);
-    model.angle = static_cast<float>(settings.elevation);
-    model.LaunchFlight();
-    return model;
+    return test_support::Launched(settings);
 }
 
 QPoint ToQPoint(flight::ScreenPoint point)

@@ -20,6 +20,7 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/launched_flight.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,7 @@
 #endif
 
 namespace layout = flight::layout;
+using test_support::AltitudeOf;
 
 namespace {
 
@@ -57,11 +59,6 @@ constexpr QSize kHugeOuterSize{4000, 3000};
 
 // No flight the controls allow lasts this long, not even one whose altitude is raised on the way.
 constexpr int kTickLimit = 100000;
-
-float AltitudeOf(int altbarPosition)
-{
-    return static_cast<float>(static_cast<long double>(300 - altbarPosition) / 10);
-}
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -375,15 +372,11 @@ private:
 
     [[nodiscard]] flight::FlightModel expectedLaunch() const
     {
-        flight::FlightModel model;
-        model.g = planet_.moon ? flight::kMoonGravity : flight::kEarthGravity;
-        model.dt = flight::kTick;
-        model.kair = !planet_.moon && planet_.airChecked ? flight::kAirDrag : 0.0F;
-        model.alt = AltitudeOf(form_.altbar->position());
-        model.vitesse = static_cast<float>(form_.vbar->position());
-        model.angle = static_cast<float>(form_.abar->position());
-        model.LaunchFlight();
-        return model;
+        return test_support::Launched(test_support::ControlSettings{.speed = form_.vbar->position(),
+                                                                    .elevation = form_.abar->position(),
+                                                                    .altitudeBar = form_.altbar->position(),
+                                                                    .moon = planet_.moon,
+                                                                    .air = planet_.airChecked});
     }
 
     static int nominalTicks(flight::FlightModel model)

@@ -8,6 +8,7 @@
 
 #include "flight/flight_model.h"
 #include "flight/layout.h"
+#include "support/launched_flight.h"
 
 #include <QImage>
 
@@ -484,14 +485,7 @@ struct TrailPixel {
 // short of its end point, where the next one starts, so the landing point itself stays undrawn.
 std::vector<TrailPixel> DefaultTrail()
 {
-    flight::FlightModel model;
-    model.g = flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.kair = 0;
-    model.alt = 0;
-    model.vitesse = 15;
-    model.angle = 30;
-    model.LaunchFlight();
+    flight::FlightModel model = test_support::Launched(test_support::ControlSettings{});
 
     std::vector<flight::ScreenPoint> points{{0, kPicHeight - flight::layout::kGroundAbove}};
     do {
