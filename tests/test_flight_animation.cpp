@@ -14,7 +14,8 @@
 #include "platform/timer.h"
 #include "platform/track_bar.h"
 #include "support/launched_flight.h"
-#include "window_fixture.h"
+#include "support/modal_boxes.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -211,26 +212,16 @@ struct SeenBox {
 // Watches for the program's modal boxes from the event loop they run, notes what each one
 // shows and closes it with its OK button. Optionally tries to press Start through the window
 // while a box is open, as a user would.
-class BoxCloser : public QObject {
+class BoxCloser {
 public:
-    explicit BoxCloser(const TForm1* form, bool tryStart = false) : form_{form}, tryStart_{tryStart}
-    {
-        connect(&poll_, &QTimer::timeout, this, &BoxCloser::closeOpenBox);
-        poll_.start(5);
-    }
+    explicit BoxCloser(const TForm1* form, bool tryStart = false) : form_{form}, tryStart_{tryStart} {}
 
     std::vector<SeenBox> seen;
 
 private:
-    void closeOpenBox()
+    void note(const QMessageBox* box)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
-            modal->close();
             return;
         }
         SeenBox note;
@@ -251,16 +242,12 @@ private:
             note.startStillBlocked = !form_->Timer1->isEnabled() && form_->comstart->isEnabled();
         }
         seen.push_back(note);
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            ok->click();
-        } else {
-            box->done(0);
-        }
     }
 
     const TForm1* form_;
     bool tryStart_;
-    QTimer poll_;
+    test_support::ModalBoxCloser closer_{std::chrono::milliseconds{5},
+                                         [this](QWidget*, QMessageBox* box) { note(box); }};
 };
 
 // The paint events some widgets receive, with their regions.

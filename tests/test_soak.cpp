@@ -21,7 +21,8 @@
 #include "platform/timer.h"
 #include "platform/track_bar.h"
 #include "support/launched_flight.h"
-#include "window_fixture.h"
+#include "support/modal_boxes.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,12 +114,7 @@ private:
 // it said and in which state the window was meanwhile.
 class MessageBoxCloser {
 public:
-    explicit MessageBoxCloser(const TForm1& form) : form_{form}
-    {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { closeModal(); });
-        timer_.start();
-    }
+    explicit MessageBoxCloser(const TForm1& form) : form_{form} {}
 
     [[nodiscard]] int count() const { return count_; }
     [[nodiscard]] QStringList problems() const
@@ -129,18 +125,12 @@ public:
     }
 
 private:
-    void closeModal()
+    void note(const QWidget* modal, const QMessageBox* box)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            return;
-        }
         ++count_;
-        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
             problems_
                 << QStringLiteral("a modal %1 that is no message box").arg(modal->metaObject()->className());
-            modal->close();
             return;
         }
         if (box->text() != QStringLiteral("Tir réussi!...") ||
@@ -150,17 +140,13 @@ private:
         if (form_.Timer1->isEnabled() || !form_.comstart->isEnabled() || !form_.GroupBox1->isEnabled()) {
             problems_ << QStringLiteral("the hit message came before the controls were idle again");
         }
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            ok->click();
-        } else {
-            box->done(0);
-        }
     }
 
     const TForm1& form_;
-    QTimer timer_;
     int count_ = 0;
     QStringList problems_;
+    test_support::ModalBoxCloser closer_{std::chrono::milliseconds{1},
+                                         [this](QWidget* modal, QMessageBox* box) { note(modal, box); }};
 };
 
 // What the test itself set in the planet group, kept apart from the window's own state.
