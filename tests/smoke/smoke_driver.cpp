@@ -6,6 +6,7 @@
 // The X server is the one named by DISPLAY. SMOKE_WRAPPER, when set, is a command line put in
 // front of the program (for example a memory checker); every wait is then more generous.
 
+#include "child_process.h"
 #include "flight/flight_model.h"
 #include "flight/layout.h"
 #include "support/launched_flight.h"
@@ -64,9 +65,9 @@ constexpr int kStartTop = kPanelTop + 289;
 constexpr int kStartWidth = 73;
 constexpr int kStartHeight = 28;
 
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using driver::Child;
+using driver::DescribeStatus;
+using driver::Failure;
 
 struct Options {
     std::string program;
@@ -119,88 +120,6 @@ std::vector<std::string> WrapperWords()
     }
     return words;
 }
-
-std::string DescribeStatus(int status)
-{
-    if (WIFEXITED(status)) {
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return std::string("signal ") + strsignal(WTERMSIG(status));
-    }
-    return "status " + std::to_string(status);
-}
-
-// The program under test, in a process group of its own so that a wrapper's children go too.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& command)
-    {
-        std::vector<char*> argv;
-        for (const std::string& word : command) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::fflush(nullptr);
-        const pid_t driver = getpid();
-        pid_ = fork();
-        if (pid_ < 0) {
-            throw Failure(std::string("cannot fork: ") + std::strerror(errno));
-        }
-        if (pid_ == 0) {
-            setpgid(0, 0);
-#ifdef __linux__
-            // Should the driver itself be killed (a test timeout), the program goes with it.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != driver) {
-                _exit(127);
-            }
-#endif
-            execvp(argv[0], argv.data());
-            std::fprintf(stderr, "smoke: cannot run %s: %s\n", argv[0], std::strerror(errno));
-            _exit(127);
-        }
-        setpgid(pid_, pid_);
-    }
-
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    ~Child()
-    {
-        if (status_) {
-            return;
-        }
-        kill(-pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-
-    // The exit status once the process has ended, without waiting.
-    std::optional<int> ExitStatus()
-    {
-        if (!status_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            }
-        }
-        return status_;
-    }
-
-    std::optional<int> WaitForExit(Clock::duration timeout)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (!ExitStatus() && Clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        return ExitStatus();
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 // Requests about windows that vanish meanwhile fail; that must not end the driver.
 int IgnoreXError(Display*, XErrorEvent*)
@@ -600,7 +519,7 @@ int Run(const Options& options)
 
     const Connection connection;
     Display* display = connection.get();
-    Child child(command);
+    Child child(command, "smoke");
 
     try {
         const Window window = WaitForWindow(display, child, timeouts.window);
