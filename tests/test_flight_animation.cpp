@@ -52,12 +52,6 @@ using test_support::AltitudeBar;
 using test_support::AltitudeOf;
 using Settings = test_support::ControlSettings;
 
-// The same flight computed on its own, with the constants the window is meant to use.
-flight::FlightModel LaunchedModel(const Settings& settings)
-{
-    return test_support::Launched(settings);
-}
-
 QPoint ToQPoint(flight::ScreenPoint point)
 {
     return {point.column, point.row};
@@ -455,7 +449,7 @@ private Q_SLOTS:
             return;
         }
         const QImage before = window.screen();
-        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), window->pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(settings), window->pic->height());
         QCOMPARE(TicksOf(path), expectedTicks);
         QCOMPARE(path.back().x(), expectedColumn);
 
@@ -691,7 +685,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         const QImage background = window.screen();
-        const std::vector<QPoint> path = PathOf(LaunchedModel(Settings{}), f.pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(Settings{}), f.pic->height());
         const auto k = static_cast<size_t>(ticksBeforeErasing);
 
         startStepping();
@@ -759,7 +753,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         const int oldHeight = f.pic->height();
-        const flight::FlightModel launched = LaunchedModel(Settings{});
+        const flight::FlightModel launched = test_support::Launched(Settings{});
         const std::vector<QPoint> oldPath = PathOf(launched, oldHeight);
         const QPoint last = oldPath[kTicksBefore];
 
@@ -850,7 +844,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), f.pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(settings), f.pic->height());
         const QRect panel = f.Panel1->geometry();
         const bool aboveTop = std::ranges::any_of(path, [&](QPoint p) { return OnWindow(f, p).y() < 0; });
         const bool underPanel =
@@ -915,7 +909,7 @@ private Q_SLOTS:
         const Settings settings{.altitudeBar = startAltitudeBar};
         applySettings(settings);
         const int height = f.pic->height();
-        const flight::FlightModel launched = LaunchedModel(settings);
+        const flight::FlightModel launched = test_support::Launched(settings);
         const std::vector<QPoint> unchanged = PathOf(launched, height);
         const float newAltitude = AltitudeOf(newAltitudeBar);
         const std::vector<QPoint> path = PathOf(launched, height, [&](int tick, flight::FlightModel& model) {
@@ -989,7 +983,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         applySettings(settings);
-        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), f.pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(settings), f.pic->height());
         startStepping();
 
         const QRect drawingArea = f.pic->bounds() & f.rect();
