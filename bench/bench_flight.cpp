@@ -1,4 +1,5 @@
 #include "flight/flight_model.h"
+#include "support/launched_flight.h"
 
 #include <benchmark/benchmark.h>
 
@@ -6,13 +7,7 @@ namespace {
 
 template <typename Real> flight::BasicFlightModel<Real> Launched(float speed, float elevation)
 {
-    flight::BasicFlightModel<Real> model;
-    model.g = flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.vitesse = speed;
-    model.angle = elevation;
-    model.LaunchFlight();
-    return model;
+    return test_support::Launched<Real>({.speed = speed, .elevation = elevation});
 }
 
 // One tick as the window runs it: step, map to pixels, test for the landing; with the x87

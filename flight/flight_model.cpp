@@ -1,6 +1,7 @@
 #include "flight_model.h"
 
 #include "elevation_sines.h"
+#include "layout.h"
 
 #include <cmath>
 
@@ -59,7 +60,7 @@ template <typename Real> ScreenPoint BasicFlightModel<Real>::ToPixels(int32_t dr
 {
     ScreenPoint point;
     point.column = RoundToPixel(Real{x} * kPixelsPerMetre);
-    point.row = drawingHeight - RoundToPixel((Real{z} + alt) * kPixelsPerMetre) - 2;
+    point.row = drawingHeight - RoundToPixel((Real{z} + alt) * kPixelsPerMetre) - layout::kGroundAbove;
     return point;
 }
 

@@ -115,7 +115,7 @@ void Form::showEvent(QShowEvent* event)
     }
 }
 
-// Runs the resize rule once for each outer size the window takes.
+// Calls onResize once for each outer size the window takes.
 void Form::notifyResize()
 {
     const QSize outer = outerSize();

@@ -52,6 +52,10 @@ public:
     [[nodiscard]] virtual QString accessibleName() const { return accessibleName_; }
     void setAccessibleName(const QString& name);
 
+    // The name its form knows it by, as a widget's QObject::objectName; not shown to anyone.
+    [[nodiscard]] const QString& objectName() const { return objectName_; }
+    void setObjectName(const QString& name) { objectName_ = name; }
+
     // Pointer events, in the control's own coordinates.
     std::function<void(QPoint)> onMouseMove;
     std::function<void()> onClick;
@@ -67,6 +71,7 @@ private:
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
     QAccessible::Role accessibleRole_ = QAccessible::NoRole;
     QString accessibleName_;
+    QString objectName_;
 };
 
 }  // namespace platform

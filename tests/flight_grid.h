@@ -4,6 +4,7 @@
 // extended float and across CPUs: every speed, every elevation, a spread of altitude bar
 // positions, on the Earth without and with air and on the Moon.
 #include "flight/flight_model.h"
+#include "support/launched_flight.h"
 
 #include <array>
 #include <cstdint>
@@ -30,25 +31,15 @@ inline constexpr int32_t kDrawingHeight = 431;
 // Altitude bar positions, highest altitude (30 m) first.
 inline constexpr std::array kAltitudePositions{0, 1, 2, 25, 150, 175, 277, 299, 300};
 
-// The altitude the window stores for an altitude bar position: (300 − position) / 10 computed
-// in extended precision.
-template <typename Real> float Altitude(int position)
-{
-    return static_cast<float>(static_cast<Real>(300 - position) / 10);
-}
-
 template <typename Real>
 flight::BasicFlightModel<Real> Launched(const Environment& environment, int speed, int elevation)
 {
-    flight::BasicFlightModel<Real> model;
-    model.g = environment.gravity;
-    model.dt = flight::kTick;
-    model.kair = environment.drag;
-    model.vitesse = static_cast<float>(speed);
-    model.angle = static_cast<float>(elevation);
-    model.alt = Altitude<Real>(kAltitudePositions.front());
-    model.LaunchFlight();
-    return model;
+    return test_support::Launched<Real>(
+        {.gravity = environment.gravity,
+         .drag = environment.drag,
+         .altitude = test_support::AltitudeOf<Real>(kAltitudePositions.front()),
+         .speed = static_cast<float>(speed),
+         .elevation = static_cast<float>(elevation)});
 }
 
 // No flight the controls allow lasts this long; a flight that does has gone wrong.

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     using flight_grid::kAltitudePositions;
     std::array<float, kAltitudePositions.size()> altitudes{};
     for (size_t i = 0; i < altitudes.size(); ++i) {
-        altitudes[i] = flight_grid::Altitude<flight::Extended>(kAltitudePositions[i]);
+        altitudes[i] = test_support::AltitudeOf<flight::Extended>(kAltitudePositions[i]);
         std::printf("altitude %d %08" PRIX32 "\n", kAltitudePositions[i], BitsOf(altitudes[i]));
     }
     for (const flight_grid::Environment& environment : flight_grid::kEnvironments) {

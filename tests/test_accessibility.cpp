@@ -9,7 +9,7 @@
 #include "platform/picture.h"
 #include "platform/shell.h"
 #include "platform/track_bar.h"
-#include "window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

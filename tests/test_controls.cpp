@@ -4,6 +4,9 @@
 #include "platform/container.h"
 #include "platform/label.h"
 #include "platform/track_bar.h"
+#include "support/offscreen_notices.h"
+#include "support/pixels.h"
+#include "support/track_bar_parts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -26,21 +29,10 @@
 using platform::Color;
 using platform::ColorBox;
 using platform::TrackBar;
+using test_support::PixelsOfColour;
+using test_support::ThumbRect;
 
 namespace {
-
-// A track bar that shows where its thumb is.
-class ProbedTrackBar : public TrackBar {
-public:
-    using TrackBar::TrackBar;
-
-    [[nodiscard]] QRect thumbRect() const
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    }
-};
 
 // A colour box that shows the icon it paints beside the selected entry.
 class ProbedColorBox : public ColorBox {
@@ -71,18 +63,6 @@ constexpr BarSetup kVerticalBar{Qt::Vertical, {29, 46}, 300, 2, 50};
 const QColor kFirstTooltipBase{250, 240, 10};
 const QColor kSecondTooltipBase{17, 34, 51};
 
-int pixelsOfColour(const QImage& image, const QColor& colour)
-{
-    const QRgb wanted = colour.rgb();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            count += image.pixel(x, y) == wanted ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // One notch of the wheel, turned away from the user when positive.
 constexpr int kWheelNotch = 120;
 
@@ -92,18 +72,6 @@ void turnWheel(QWidget& widget, int angle)
     QWheelEvent event(centre, widget.mapToGlobal(centre), QPoint{}, QPoint{0, angle}, Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &event);
-}
-
-QtMessageHandler testMessageHandler = nullptr;
-
-// The offscreen platform says it cannot raise the list or grab the keyboard each time the list
-// opens; the tests send their events straight to the list, so that changes nothing.
-void dropOffscreenPopupNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) {
-        return;
-    }
-    testMessageHandler(type, context, message);
 }
 
 void setPaletteColour(QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& colour)
@@ -154,9 +122,9 @@ private:
         return control;
     }
 
-    ProbedTrackBar* showBar(const BarSetup& setup, int position)
+    TrackBar* showBar(const BarSetup& setup, int position)
     {
-        auto* bar = showInWindow<ProbedTrackBar>(setup.orientation);
+        auto* bar = showInWindow<TrackBar>(setup.orientation);
         bar->setGeometry(QRect{QPoint{20, 20}, setup.size});
         bar->setRange(0, setup.maximum);
         bar->setPageSize(setup.pageSize);
@@ -179,10 +147,10 @@ private Q_SLOTS:
         originalPalette_ = QApplication::palette();
         // Typing a name is one search however slowly a loaded machine delivers the keys.
         QApplication::setKeyboardInputInterval(60'000);
-        testMessageHandler = qInstallMessageHandler(dropOffscreenPopupNotices);
+        test_support::DropOffscreenPopupNotices();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(testMessageHandler); }
+    void cleanupTestCase() { test_support::KeepOffscreenPopupNotices(); }
 
     void cleanup()
     {
@@ -613,12 +581,12 @@ private Q_SLOTS:
 
         // At least the inside of the square, whatever the style draws around it.
         constexpr int squareInside = 8 * 8;
-        QVERIFY(pixelsOfColour(paint(), before) >= squareInside);
+        QVERIFY(PixelsOfColour(paint(), before.rgb()) >= squareInside);
         setPaletteColour(QPalette::Active, QPalette::ToolTipBase, kSecondTooltipBase);
         const QImage repainted = paint();
-        QVERIFY(pixelsOfColour(repainted, after) >= squareInside);
+        QVERIFY(PixelsOfColour(repainted, after.rgb()) >= squareInside);
         if (after != before) {
-            QCOMPARE(pixelsOfColour(repainted, before), 0);
+            QCOMPARE(PixelsOfColour(repainted, before.rgb()), 0);
         }
     }
 
@@ -687,7 +655,7 @@ private Q_SLOTS:
         QFETCH(Qt::Key, key);
         QFETCH(int, position);
 
-        ProbedTrackBar* bar = showBar(setup, start);
+        TrackBar* bar = showBar(setup, start);
         QSignalSpy changes{bar, &TrackBar::changed};
         QTest::keyClick(bar, key);
 
@@ -707,15 +675,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, turnedLater);
 
-        ProbedTrackBar* bar = showBar(kVerticalBar, 0);
+        TrackBar* bar = showBar(kVerticalBar, 0);
         if (turnedLater) {
             bar->setOrientation(Qt::Horizontal);
             bar->setOrientation(Qt::Vertical);
         }
         const int middle = bar->height() / 2;
-        QVERIFY(bar->thumbRect().bottom() < middle);
+        QVERIFY(ThumbRect(*bar).bottom() < middle);
         bar->setPosition(kVerticalBar.maximum);
-        QVERIFY(bar->thumbRect().top() > middle);
+        QVERIFY(ThumbRect(*bar).top() > middle);
     }
 
     void thumbIsFifteenPixelsLong_data()
@@ -737,8 +705,8 @@ private Q_SLOTS:
 
         const QString applicationStyle = QApplication::style()->name();
         QApplication::setStyle(styleName);
-        const ProbedTrackBar* bar = showBar(setup, 0);
-        const QRect thumb = bar->thumbRect();
+        const TrackBar* bar = showBar(setup, 0);
+        const QRect thumb = ThumbRect(*bar);
         QApplication::setStyle(applicationStyle);
 
         QCOMPARE(setup.orientation == Qt::Horizontal ? thumb.width() : thumb.height(),
@@ -782,9 +750,9 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(int, changes);
 
-        ProbedTrackBar* bar = showBar(setup, start);
+        TrackBar* bar = showBar(setup, start);
         QSignalSpy spy{bar, &TrackBar::changed};
-        const QPoint grip = bar->thumbRect().center();
+        const QPoint grip = ThumbRect(*bar).center();
         QTest::mousePress(bar, Qt::LeftButton, {}, grip);
         QVERIFY(bar->isSliderDown());
         QPoint last = grip;
@@ -818,9 +786,9 @@ private Q_SLOTS:
         QFETCH(bool, pastTheThumb);
         QFETCH(int, position);
 
-        ProbedTrackBar* bar = showBar(setup, start);
+        TrackBar* bar = showBar(setup, start);
         QSignalSpy spy{bar, &TrackBar::changed};
-        const QRect thumb = bar->thumbRect();
+        const QRect thumb = ThumbRect(*bar);
         const bool horizontal = setup.orientation == Qt::Horizontal;
         QPoint click = thumb.center();
         if (horizontal) {
@@ -851,7 +819,7 @@ private Q_SLOTS:
         QFETCH(int, start);
         QFETCH(int, direction);
 
-        ProbedTrackBar* bar = showBar(setup, start);
+        TrackBar* bar = showBar(setup, start);
         QSignalSpy spy{bar, &TrackBar::changed};
         turnWheel(*bar, kWheelNotch);
 

@@ -16,8 +16,11 @@
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/controls_by_name.h"
+#include "support/launched_flight.h"
+#include "support/pixels.h"
+#include "support/window_fixture.h"
 #include "window/open_link.h"
-#include "window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -34,7 +37,6 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -47,13 +49,7 @@ enum class LocaleRead { AtStartUp, OnAnnouncedChange };
 // The flight Start launches with the bars at their design positions.
 flight::FlightModel DefaultLaunch()
 {
-    flight::FlightModel model;
-    model.g = flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.vitesse = 15;
-    model.angle = 30;
-    model.LaunchFlight();
-    return model;
+    return test_support::Launched(test_support::ControlSettings{});
 }
 
 // Flies the window's flight to its end, one tick at a time, without the event loop's timer.
@@ -92,34 +88,14 @@ QRect DevicePixelsOf(QPoint pixel, qreal ratio)
             QPoint{qCeil((pixel.x() + 1) * ratio) - 1, qCeil((pixel.y() + 1) * ratio) - 1}};
 }
 
-int PixelsOfColour(const QImage& image, const QRect& rect, QRgb colour)
-{
-    int count = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            count += image.pixel(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
-
-QWidget* PanelControl(const TForm1& form, const QString& name)
-{
-    const std::map<QString, QWidget*> controls{
-        {u"Panel1"_s, form.Panel1},     {u"vbar"_s, form.vbar},           {u"abar"_s, form.abar},
-        {u"comstart"_s, form.comstart}, {u"ColorBox1"_s, form.ColorBox1}, {u"GroupBox1"_s, form.GroupBox1},
-        {u"planet1"_s, form.planet1},   {u"planet2"_s, form.planet2},     {u"chkair"_s, form.chkair},
-        {u"BitBtn1"_s, form.BitBtn1},   {u"altbar"_s, form.altbar},       {u"comcls"_s, form.comcls},
-    };
-    const auto found = controls.find(name);
-    return found == controls.end() ? nullptr : found->second;
-}
+using test_support::FindControl;
+using test_support::PixelsOfColour;
 
 QString ControlName(const TForm1& form, const QWidget* widget)
 {
     for (const char* name : {"vbar", "abar", "comstart", "ColorBox1", "GroupBox1", "planet1", "planet2",
                              "chkair", "BitBtn1", "altbar", "comcls"}) {
-        if (PanelControl(form, QString::fromLatin1(name)) == widget) {
+        if (FindControl<QWidget>(form, QString::fromLatin1(name)) == widget) {
             return QString::fromLatin1(name);
         }
     }
@@ -250,7 +226,7 @@ private Q_SLOTS:
 
         for (const char* name : {"vbar", "abar", "comstart", "ColorBox1", "GroupBox1", "planet1", "planet2",
                                  "chkair", "BitBtn1", "altbar", "comcls"}) {
-            const QWidget* control = PanelControl(*window.form, QString::fromLatin1(name));
+            const QWidget* control = FindControl<QWidget>(*window.form, QString::fromLatin1(name));
             const QRect bounds{control->mapTo(window.form.get(), QPoint{0, 0}), control->size()};
             const QRect pixels = InDevicePixels(bounds, ratio).adjusted(1, 1, -1, -1) & image.rect();
             const int drawn = pixels.width() * pixels.height() - PixelsOfColour(image, pixels, face);
@@ -364,7 +340,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         ShownWindow window;
-        QWidget* widget = PanelControl(*window.form, control);
+        QWidget* widget = FindControl<QWidget>(*window.form, control);
         QVERIFY(widget != nullptr);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY(accessible != nullptr);
@@ -458,7 +434,7 @@ private Q_SLOTS:
         QFETCH(int, clicks);
 
         ShownWindow window;
-        auto* button = qobject_cast<QPushButton*>(PanelControl(*window.form, control));
+        auto* button = FindControl<QPushButton>(*window.form, control);
         QVERIFY(button != nullptr);
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());

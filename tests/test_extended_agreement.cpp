@@ -50,8 +50,8 @@ private Q_SLOTS:
 void ExtendedAgreementTest::altitudesAgree()
 {
     for (int position = 0; position <= 300; ++position) {
-        QCOMPARE(BitsOf(flight_grid::Altitude<flight::SoftwareExtended>(position)),
-                 BitsOf(flight_grid::Altitude<long double>(position)));
+        QCOMPARE(BitsOf(test_support::AltitudeOf<flight::SoftwareExtended>(position)),
+                 BitsOf(test_support::AltitudeOf<long double>(position)));
     }
 }
 
@@ -80,7 +80,7 @@ void ExtendedAgreementTest::flightsAgree()
     const flight_grid::Environment& settings = flight_grid::kEnvironments[static_cast<size_t>(environment)];
     std::array<float, flight_grid::kAltitudePositions.size()> altitudes{};
     for (size_t i = 0; i < altitudes.size(); ++i) {
-        altitudes[i] = flight_grid::Altitude<long double>(flight_grid::kAltitudePositions[i]);
+        altitudes[i] = test_support::AltitudeOf<long double>(flight_grid::kAltitudePositions[i]);
     }
     const int32_t height = flight_grid::kDrawingHeight;
 

@@ -3,6 +3,7 @@
 // in flight, and a timer the system refuses.
 
 #include "flight/flight_model.h"
+#include "flight/layout.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -12,7 +13,9 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
-#include "window_fixture.h"
+#include "support/launched_flight.h"
+#include "support/modal_boxes.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -45,39 +48,9 @@ const QRgb kPen = platform::colors::clRed.rgb();
 // More ticks than any flight the controls allow, so that a broken landing cannot loop forever.
 constexpr int kTickLimit = 20'000;
 
-// The altitude bar's position for an altitude in whole metres: 300 is the ground, 0 is 30 m.
-constexpr int AltitudeBar(int metres)
-{
-    return 300 - 10 * metres;
-}
-
-struct Settings {
-    int speed = 15;
-    int elevation = 30;
-    int altitudeBar = AltitudeBar(0);
-    bool moon = false;
-    bool air = false;
-};
-
-// The altitude the window's handler makes of a bar position: (300 − position) / 10 metres.
-float AltitudeOf(int altitudeBar)
-{
-    return static_cast<float>(static_cast<long double>(300 - altitudeBar) / 10);
-}
-
-// The same flight computed on its own, with the constants the window is meant to use.
-flight::FlightModel LaunchedModel(const Settings& settings)
-{
-    flight::FlightModel model;
-    model.g = settings.moon ? flight::kMoonGravity : flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.kair = settings.air && !settings.moon ? flight::kAirDrag : 0.0F;
-    model.alt = AltitudeOf(settings.altitudeBar);
-    model.vitesse = static_cast<float>(settings.speed);
-    model.angle = static_cast<float>(settings.elevation);
-    model.LaunchFlight();
-    return model;
-}
+using test_support::AltitudeBar;
+using test_support::AltitudeOf;
+using Settings = test_support::ControlSettings;
 
 QPoint ToQPoint(flight::ScreenPoint point)
 {
@@ -90,7 +63,7 @@ QPoint ToQPoint(flight::ScreenPoint point)
 std::vector<QPoint> PathOf(flight::FlightModel model, int height,
                            const std::function<void(int tick, flight::FlightModel&)>& alterAfterTick = {})
 {
-    std::vector<QPoint> path{{0, height - 2}};
+    std::vector<QPoint> path{{0, height - flight::layout::kGroundAbove}};
     for (int tick = 1; tick <= kTickLimit; ++tick) {
         model.StepFlight();
         path.push_back(ToQPoint(model.ToPixels(height)));
@@ -233,26 +206,16 @@ struct SeenBox {
 // Watches for the program's modal boxes from the event loop they run, notes what each one
 // shows and closes it with its OK button. Optionally tries to press Start through the window
 // while a box is open, as a user would.
-class BoxCloser : public QObject {
+class BoxCloser {
 public:
-    explicit BoxCloser(const TForm1* form, bool tryStart = false) : form_{form}, tryStart_{tryStart}
-    {
-        connect(&poll_, &QTimer::timeout, this, &BoxCloser::closeOpenBox);
-        poll_.start(5);
-    }
+    explicit BoxCloser(const TForm1* form, bool tryStart = false) : form_{form}, tryStart_{tryStart} {}
 
     std::vector<SeenBox> seen;
 
 private:
-    void closeOpenBox()
+    void note(const QMessageBox* box)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            return;
-        }
-        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
-            modal->close();
             return;
         }
         SeenBox note;
@@ -273,16 +236,12 @@ private:
             note.startStillBlocked = !form_->Timer1->isEnabled() && form_->comstart->isEnabled();
         }
         seen.push_back(note);
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            ok->click();
-        } else {
-            box->done(0);
-        }
     }
 
     const TForm1* form_;
     bool tryStart_;
-    QTimer poll_;
+    test_support::ModalBoxCloser closer_{std::chrono::milliseconds{5},
+                                         [this](QWidget*, QMessageBox* box) { note(box); }};
 };
 
 // The paint events some widgets receive, with their regions.
@@ -440,8 +399,8 @@ private:
     void verifyMarkersOn(QPoint pixel)
     {
         TForm1& f = form();
-        QCOMPARE(f.shapehoriz->left(), pixel.x() + f.pic->left() - 2);
-        QCOMPARE(f.shapevert->top(), f.pic->top() + pixel.y() - 2);
+        QCOMPARE(f.shapehoriz->left(), pixel.x() + f.pic->left() - flight::layout::kMarkerHalfWidth);
+        QCOMPARE(f.shapevert->top(), f.pic->top() + pixel.y() - flight::layout::kMarkerHalfWidth);
     }
 
 private Q_SLOTS:
@@ -490,7 +449,7 @@ private Q_SLOTS:
             return;
         }
         const QImage before = window.screen();
-        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), window->pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(settings), window->pic->height());
         QCOMPARE(TicksOf(path), expectedTicks);
         QCOMPARE(path.back().x(), expectedColumn);
 
@@ -641,7 +600,7 @@ private Q_SLOTS:
             QVERIFY(f.cible->isVisible());
         }
         QVERIFY(RunEventLoopUntil([&f] { return f.comstart->isEnabled(); }, 120'000));
-        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - 2);
+        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - flight::layout::kMarkerHalfWidth);
         verifyIdle();
 
         if (!hit) {
@@ -726,7 +685,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         const QImage background = window.screen();
-        const std::vector<QPoint> path = PathOf(LaunchedModel(Settings{}), f.pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(Settings{}), f.pic->height());
         const auto k = static_cast<size_t>(ticksBeforeErasing);
 
         startStepping();
@@ -794,7 +753,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         const int oldHeight = f.pic->height();
-        const flight::FlightModel launched = LaunchedModel(Settings{});
+        const flight::FlightModel launched = test_support::Launched(Settings{});
         const std::vector<QPoint> oldPath = PathOf(launched, oldHeight);
         const QPoint last = oldPath[kTicksBefore];
 
@@ -807,7 +766,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.pic->height(), oldHeight + growth.height());
         QCoreApplication::processEvents();
         const int newHeight = f.pic->height();
-        QCOMPARE(f.shapevert->top(), newHeight - 10);
+        QCOMPARE(f.shapevert->top(), newHeight - flight::layout::kVerticalMarkerRestAbove);
         const std::vector<QPoint> pen = PenPixels(f, window.screen());
         QVERIFY2(pen.empty(), qPrintable(QStringLiteral("%1 trail pixels left, the first at %2")
                                              .arg(pen.size())
@@ -885,7 +844,7 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) {
             return;
         }
-        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), f.pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(settings), f.pic->height());
         const QRect panel = f.Panel1->geometry();
         const bool aboveTop = std::ranges::any_of(path, [&](QPoint p) { return OnWindow(f, p).y() < 0; });
         const bool underPanel =
@@ -950,7 +909,7 @@ private Q_SLOTS:
         const Settings settings{.altitudeBar = startAltitudeBar};
         applySettings(settings);
         const int height = f.pic->height();
-        const flight::FlightModel launched = LaunchedModel(settings);
+        const flight::FlightModel launched = test_support::Launched(settings);
         const std::vector<QPoint> unchanged = PathOf(launched, height);
         const float newAltitude = AltitudeOf(newAltitudeBar);
         const std::vector<QPoint> path = PathOf(launched, height, [&](int tick, flight::FlightModel& model) {
@@ -1012,7 +971,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ticks, 153);
         verifyIdle();
-        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - 2);
+        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - flight::layout::kMarkerHalfWidth);
         QVERIFY(!PenPixels(f, window.screen()).empty());
     }
 
@@ -1024,7 +983,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         applySettings(settings);
-        const std::vector<QPoint> path = PathOf(LaunchedModel(settings), f.pic->height());
+        const std::vector<QPoint> path = PathOf(test_support::Launched(settings), f.pic->height());
         startStepping();
 
         const QRect drawingArea = f.pic->bounds() & f.rect();

@@ -1,4 +1,5 @@
 #include "flight/flight_model.h"
+#include "support/launched_flight.h"
 
 #include <QTest>
 
@@ -15,14 +16,8 @@ struct Landing {
 
 FlightModel Settings(float speed, float elevation, float altitude, float gravity, float drag)
 {
-    FlightModel model;
-    model.g = gravity;
-    model.dt = flight::kTick;
-    model.kair = drag;
-    model.alt = altitude;
-    model.vitesse = speed;
-    model.angle = elevation;
-    return model;
+    return test_support::ReadyToLaunch(
+        {.gravity = gravity, .drag = drag, .altitude = altitude, .speed = speed, .elevation = elevation});
 }
 
 // Flies as the window does: step, map to pixels, then test for the landing.

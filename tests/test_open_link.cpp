@@ -4,8 +4,8 @@
 #include "platform/panel.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
+#include "support/window_fixture.h"
 #include "window/open_link.h"
-#include "window_fixture.h"
 
 #include <QApplication>
 #include <QRegularExpression>

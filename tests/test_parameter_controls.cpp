@@ -12,7 +12,9 @@
 #include "platform/panel.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
-#include "window_fixture.h"
+#include "support/offscreen_notices.h"
+#include "support/track_bar_parts.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -112,21 +114,11 @@ QString inLocale(QString caption)
     return caption.replace(u'.', localeSeparator());
 }
 
-// QSlider keeps the description of its parts to itself; this reads it for any track bar.
-struct SliderOptionReader : platform::TrackBar {
-    using QSlider::initStyleOption;
-};
-
-QRect thumbRect(const platform::TrackBar& bar)
-{
-    QStyleOptionSlider option;
-    (bar.*(&SliderOptionReader::initStyleOption))(&option);
-    return bar.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &bar);
-}
+using test_support::ThumbRect;
 
 void actOn(platform::TrackBar& bar, Gesture gesture)
 {
-    const QRect thumb = thumbRect(bar);
+    const QRect thumb = ThumbRect(bar);
     const bool horizontal = bar.orientation() == Qt::Horizontal;
     const bool past = gesture == Gesture::ClickPastThumb || gesture == Gesture::DragPastEnd;
     if (gesture == Gesture::DragPastEnd || gesture == Gesture::DragBeforeStart) {
@@ -198,18 +190,6 @@ QColor pixelOfPoint(const QImage& screen, const TForm1& form, QPoint point)
     return QColor{screen.pixel(form.pic->left() + point.x(), form.pic->top() + point.y())};
 }
 
-QtMessageHandler testMessageHandler = nullptr;
-
-// The offscreen platform says it cannot raise the list or grab the keyboard each time the list
-// opens; the tests send their events straight to the list, so that changes nothing.
-void dropOffscreenPopupNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) {
-        return;
-    }
-    testMessageHandler(type, context, message);
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Bar)
@@ -278,10 +258,10 @@ private Q_SLOTS:
         // Typing a name is one search however slowly a loaded machine delivers the keys.
         QApplication::setKeyboardInputInterval(60'000);
         originalPalette_ = QApplication::palette();
-        testMessageHandler = qInstallMessageHandler(dropOffscreenPopupNotices);
+        test_support::DropOffscreenPopupNotices();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(testMessageHandler); }
+    void cleanupTestCase() { test_support::KeepOffscreenPopupNotices(); }
 
     void init() { window_ = std::make_unique<ShownWindow>(); }
 
@@ -481,7 +461,7 @@ private Q_SLOTS:
         QFETCH(float, value);
 
         platform::TrackBar& trackBar = barOf(form(), bar);
-        const QPoint grip = thumbRect(trackBar).center();
+        const QPoint grip = ThumbRect(trackBar).center();
         const QPoint end =
             grip + (trackBar.orientation() == Qt::Horizontal ? QPoint{reach, 0} : QPoint{0, reach});
         QTest::mousePress(&trackBar, Qt::LeftButton, {}, grip);

@@ -11,7 +11,8 @@
 #include "platform/picture.h"
 #include "platform/shape.h"
 #include "platform/track_bar.h"
-#include "window_fixture.h"
+#include "support/pixels.h"
+#include "support/window_fixture.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -145,18 +146,7 @@ int Area(const QRegion& region)
     return area;
 }
 
-int PixelsOfColour(const QImage& image, const QRegion& region, QRgb colour)
-{
-    int count = 0;
-    for (const QRect& rect : region& image.rect()) {
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            for (int x = rect.left(); x <= rect.right(); ++x) {
-                count += image.pixel(x, y) == colour ? 1 : 0;
-            }
-        }
-    }
-    return count;
-}
+using test_support::PixelsOfColour;
 
 // The columns of a band of rows that hold anything but the background.
 std::pair<int, int> InkColumns(const QImage& image, const QRect& band, QRgb background)

@@ -10,6 +10,7 @@
 // flights and after the last one, and the heap's blocks in use (scripts/measure_memory.sh uses it).
 
 #include "flight/flight_model.h"
+#include "flight/layout.h"
 #include "platform/canvas.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
@@ -19,7 +20,9 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
-#include "window_fixture.h"
+#include "support/launched_flight.h"
+#include "support/modal_boxes.h"
+#include "support/window_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +44,9 @@
 #include <malloc.h>
 #endif
 
+namespace layout = flight::layout;
+using test_support::AltitudeOf;
+
 namespace {
 
 constexpr std::uint32_t kSeed = 20261220;
@@ -48,17 +54,12 @@ constexpr int kDefaultFlights = 3000;
 constexpr int kDefaultClickedFlights = 300;
 constexpr int kMemoryEarlyFlights = 100;
 
-constexpr QSize kDesignOuterSize{790, 496};
+constexpr QSize kDesignOuterSize{layout::kDesignOuterWidth, layout::kDesignOuterHeight};
 constexpr QSize kTinyOuterSize{50, 50};
 constexpr QSize kHugeOuterSize{4000, 3000};
 
 // No flight the controls allow lasts this long, not even one whose altitude is raised on the way.
 constexpr int kTickLimit = 100000;
-
-float AltitudeOf(int altbarPosition)
-{
-    return static_cast<float>(static_cast<long double>(300 - altbarPosition) / 10);
-}
 
 int EnvironmentNumber(const char* name, int fallback)
 {
@@ -113,12 +114,7 @@ private:
 // it said and in which state the window was meanwhile.
 class MessageBoxCloser {
 public:
-    explicit MessageBoxCloser(const TForm1& form) : form_{form}
-    {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { closeModal(); });
-        timer_.start();
-    }
+    explicit MessageBoxCloser(const TForm1& form) : form_{form} {}
 
     [[nodiscard]] int count() const { return count_; }
     [[nodiscard]] QStringList problems() const
@@ -129,18 +125,12 @@ public:
     }
 
 private:
-    void closeModal()
+    void note(const QWidget* modal, const QMessageBox* box)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr) {
-            return;
-        }
         ++count_;
-        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr) {
             problems_
                 << QStringLiteral("a modal %1 that is no message box").arg(modal->metaObject()->className());
-            modal->close();
             return;
         }
         if (box->text() != QStringLiteral("Tir réussi!...") ||
@@ -150,17 +140,13 @@ private:
         if (form_.Timer1->isEnabled() || !form_.comstart->isEnabled() || !form_.GroupBox1->isEnabled()) {
             problems_ << QStringLiteral("the hit message came before the controls were idle again");
         }
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            ok->click();
-        } else {
-            box->done(0);
-        }
     }
 
     const TForm1& form_;
-    QTimer timer_;
     int count_ = 0;
     QStringList problems_;
+    test_support::ModalBoxCloser closer_{std::chrono::milliseconds{1},
+                                         [this](QWidget* modal, QMessageBox* box) { note(modal, box); }};
 };
 
 // What the test itself set in the planet group, kept apart from the window's own state.
@@ -305,11 +291,13 @@ private:
         const int width = outer.width();
         const int height = outer.height();
         const bool laidOut =
-            form_.Panel1->x() == width - form_.Panel1->width() - 10 && form_.pic->height() == height - 65 &&
+            form_.Panel1->x() == width - form_.Panel1->width() - layout::kPanelRightMargin &&
+            form_.pic->height() == height - layout::kDrawingBottomMargin &&
             form_.pic->width() == width - form_.Panel1->width() &&
             form_.shapehoriz->top() == form_.pic->height() && form_.horiz->top() == form_.pic->height() &&
             form_.horiz->width() == form_.pic->width() && form_.vertic->height() == form_.pic->height() &&
-            form_.Label4->top() == form_.pic->height() + 20 && form_.cible->top() == form_.pic->height() - 1;
+            form_.Label4->top() == form_.pic->height() + layout::kReadoutBelow &&
+            form_.cible->top() == form_.pic->height() - layout::kTargetAbove;
         return check(laidOut, [&] {
             return QStringLiteral(
                        "after a resize to %1x%2 (outer %3x%4) the layout does not follow the window")
@@ -370,15 +358,11 @@ private:
 
     [[nodiscard]] flight::FlightModel expectedLaunch() const
     {
-        flight::FlightModel model;
-        model.g = planet_.moon ? flight::kMoonGravity : flight::kEarthGravity;
-        model.dt = flight::kTick;
-        model.kair = !planet_.moon && planet_.airChecked ? flight::kAirDrag : 0.0F;
-        model.alt = AltitudeOf(form_.altbar->position());
-        model.vitesse = static_cast<float>(form_.vbar->position());
-        model.angle = static_cast<float>(form_.abar->position());
-        model.LaunchFlight();
-        return model;
+        return test_support::Launched(test_support::ControlSettings{.speed = form_.vbar->position(),
+                                                                    .elevation = form_.abar->position(),
+                                                                    .altitudeBar = form_.altbar->position(),
+                                                                    .moon = planet_.moon,
+                                                                    .air = planet_.airChecked});
     }
 
     static int nominalTicks(flight::FlightModel model)
@@ -542,7 +526,7 @@ private:
         const int boxesBefore = closer_.count();
 
         form_.comstart->click();
-        const int groundRow = form_.pic->height() - 2;
+        const int groundRow = form_.pic->height() - layout::kGroundAbove;
         if (!check(form_.Timer1->isEnabled() && !form_.comstart->isEnabled() &&
                        !form_.GroupBox1->isEnabled() && form_.pic->canvas().penPos() == QPoint(0, groundRow),
                    [] { return QStringLiteral("Start did not put the window in flight"); })) {
@@ -595,7 +579,7 @@ private:
         const bool hit = form_.cible->isVisible() && expectedPoint.column >= stripLeft &&
                          expectedPoint.column <= stripLeft + form_.cible->width();
         if (!check(Target.IsHit(expectedPoint.column, form_.pic->left()) == hit, [&] {
-                return QStringLiteral("the target rule disagrees with the strip at %1+%2 about column %3")
+                return QStringLiteral("Target.IsHit disagrees with the strip at %1+%2 about column %3")
                     .arg(stripLeft)
                     .arg(form_.cible->width())
                     .arg(expectedPoint.column);
@@ -661,7 +645,7 @@ private Q_SLOTS:
         ShownWindow window;
         window->abar->setPosition(0);
         window->altbar->setPosition(window->altbar->maximum());
-        const int groundRow = window->pic->height() - 2;
+        const int groundRow = window->pic->height() - layout::kGroundAbove;
         // A counter rather than a QSignalSpy, which would keep a record of every click.
         int starts = 0;
         QObject::connect(window->comstart, &QPushButton::clicked, [&starts] { ++starts; });

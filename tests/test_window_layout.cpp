@@ -15,7 +15,8 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
-#include "window_fixture.h"
+#include "support/controls_by_name.h"
+#include "support/window_fixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -32,7 +33,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,68 +68,9 @@ const char* const kControlNames[] = {
     "planet2",   "chkair",    "cible",  "BitBtn1", "altbar", "etiqalt", "comcls", "Label3",    "Image1",
 };
 
-// Where each control stands in its parent's client area.
-std::map<QString, QRect> PlacesOf(const TForm1& form)
-{
-    return {
-        {u"Panel1"_s, form.Panel1->geometry()},
-        {u"vbar"_s, form.vbar->geometry()},
-        {u"etiqv"_s, form.etiqv->bounds()},
-        {u"Label1"_s, form.Label1->bounds()},
-        {u"abar"_s, form.abar->geometry()},
-        {u"etiqa"_s, form.etiqa->bounds()},
-        {u"Label2"_s, form.Label2->bounds()},
-        {u"comstart"_s, form.comstart->geometry()},
-        {u"shapehoriz"_s, form.shapehoriz->bounds()},
-        {u"shapevert"_s, form.shapevert->bounds()},
-        {u"ColorBox1"_s, form.ColorBox1->geometry()},
-        {u"Label4"_s, form.Label4->bounds()},
-        {u"pic"_s, form.pic->bounds()},
-        {u"Label5"_s, form.Label5->bounds()},
-        {u"horiz"_s, form.horiz->bounds()},
-        {u"vertic"_s, form.vertic->bounds()},
-        {u"GroupBox1"_s, form.GroupBox1->geometry()},
-        {u"planet1"_s, form.planet1->geometry()},
-        {u"planet2"_s, form.planet2->geometry()},
-        {u"chkair"_s, form.chkair->geometry()},
-        {u"cible"_s, form.cible->bounds()},
-        {u"BitBtn1"_s, form.BitBtn1->geometry()},
-        {u"altbar"_s, form.altbar->geometry()},
-        {u"etiqalt"_s, form.etiqalt->bounds()},
-        {u"comcls"_s, form.comcls->geometry()},
-        {u"Label3"_s, form.Label3->bounds()},
-        {u"Image1"_s, form.Image1->bounds()},
-    };
-}
-
-std::map<QString, platform::Label*> LabelsOf(const TForm1& form)
-{
-    return {
-        {u"etiqv"_s, form.etiqv},   {u"Label1"_s, form.Label1},   {u"etiqa"_s, form.etiqa},
-        {u"Label2"_s, form.Label2}, {u"etiqalt"_s, form.etiqalt}, {u"Label3"_s, form.Label3},
-        {u"Label4"_s, form.Label4}, {u"Label5"_s, form.Label5},
-    };
-}
-
-// The text each captioned control shows.
-std::map<QString, QString> CaptionsOf(const TForm1& form)
-{
-    return {
-        {u"etiqv"_s, form.etiqv->caption()},     {u"Label1"_s, form.Label1->caption()},
-        {u"etiqa"_s, form.etiqa->caption()},     {u"Label2"_s, form.Label2->caption()},
-        {u"etiqalt"_s, form.etiqalt->caption()}, {u"Label3"_s, form.Label3->caption()},
-        {u"Label4"_s, form.Label4->caption()},   {u"Label5"_s, form.Label5->caption()},
-        {u"comstart"_s, form.comstart->text()},  {u"comcls"_s, form.comcls->text()},
-        {u"BitBtn1"_s, form.BitBtn1->text()},    {u"GroupBox1"_s, form.GroupBox1->title()},
-        {u"planet1"_s, form.planet1->text()},    {u"planet2"_s, form.planet2->text()},
-        {u"chkair"_s, form.chkair->text()},
-    };
-}
-
-std::map<QString, platform::TrackBar*> TrackBarsOf(const TForm1& form)
-{
-    return {{u"vbar"_s, form.vbar}, {u"abar"_s, form.abar}, {u"altbar"_s, form.altbar}};
-}
+using test_support::CaptionOf;
+using test_support::FindControl;
+using test_support::PlaceOf;
 
 // Records the size of the last resize event a widget received.
 class ResizeWatch : public QObject {
@@ -326,7 +268,9 @@ void WindowLayoutTest::placesAtDesignSize()
 
     const ShownWindow window;
     QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
-    QCOMPARE(PlacesOf(*window.form).at(control), place);
+    const std::optional<QRect> placed = PlaceOf(*window.form, control);
+    QVERIFY(placed);
+    QCOMPARE(*placed, place);
 }
 
 void WindowLayoutTest::placesFollowTheWindow_data()
@@ -386,11 +330,12 @@ void WindowLayoutTest::placesFollowTheWindow()
 
     const ShownWindow window;
     QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
-    const QRect before = PlacesOf(*window.form).at(control);
+    const std::optional<QRect> before = PlaceOf(*window.form, control);
+    QVERIFY(before);
 
     QVERIFY(ResizeOuter(*window.form, outer));
-    const QRect expected{before.topLeft() + shift, before.size() + growth};
-    QCOMPARE(PlacesOf(*window.form).at(control), expected);
+    const QRect expected{before->topLeft() + shift, before->size() + growth};
+    QCOMPARE(PlaceOf(*window.form, control), std::optional{expected});
 }
 
 void WindowLayoutTest::resizeErasesTheTrail_data()
@@ -452,7 +397,9 @@ void WindowLayoutTest::captions()
     QFETCH(QString, caption);
 
     const ShownWindow window;
-    QCOMPARE(CaptionsOf(*window.form).at(control), caption);
+    const std::optional<QString> shown = CaptionOf(*window.form, control);
+    QVERIFY(shown);
+    QCOMPARE(*shown, caption);
 }
 
 void WindowLayoutTest::trackBars_data()
@@ -479,7 +426,8 @@ void WindowLayoutTest::trackBars()
     QFETCH(int, tickSpacing);
 
     const ShownWindow window;
-    const platform::TrackBar* bar = TrackBarsOf(*window.form).at(control);
+    const auto* bar = FindControl<platform::TrackBar>(*window.form, control);
+    QVERIFY(bar != nullptr);
     QCOMPARE(bar->orientation(), orientation);
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), maximum);
@@ -703,7 +651,8 @@ void WindowLayoutTest::labelsFitTheirCaptions()
 
     const ShownWindow window;
     QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
-    platform::Label* label = LabelsOf(*window.form).at(control);
+    auto* label = FindControl<platform::Label>(*window.form, control);
+    QVERIFY(label != nullptr);
     label->setCaption(caption);
 
     QCOMPARE(label->lines(), lines);

@@ -1,6 +1,7 @@
 // The window's handlers: they bind the controls to the flight and the target.
 #include "form1.h"
 
+#include "flight/layout.h"
 #include "open_link.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 
 using flight::Extended;
+namespace layout = flight::layout;
 
 namespace {
 
@@ -49,8 +51,8 @@ void TForm1::vol()
     Flight.StepFlight();
     const flight::ScreenPoint point = Flight.ToPixels(pic->height());
     pic->canvas().lineTo(point.column, point.row);
-    shapehoriz->setLeft(point.column + pic->left() - 2);
-    shapevert->setTop(pic->top() + point.row - 2);
+    shapehoriz->setLeft(point.column + pic->left() - layout::kMarkerHalfWidth);
+    shapevert->setTop(pic->top() + point.row - layout::kMarkerHalfWidth);
     if (!Flight.Landed()) {
         return;
     }
@@ -81,7 +83,7 @@ void TForm1::comstartClick()
     Flight.angle = static_cast<float>(abar->position());
     Timer1->setEnabled(true);
     Flight.LaunchFlight();
-    pic->canvas().moveTo(0, pic->height() - 2);
+    pic->canvas().moveTo(0, pic->height() - layout::kGroundAbove);
     GroupBox1->setEnabled(false);
     comstart->setEnabled(false);
 }
@@ -124,19 +126,19 @@ void TForm1::onpicmove(QPoint position)
 }
 
 // Keeps the panel at the right edge and stretches the drawing area, its rails and the target's
-// row with the window.
+// row with the window (the offsets are explained in flight/layout.h).
 void TForm1::onformresize(int width, int height)
 {
-    Panel1->move(width - Panel1->width() - 10, Panel1->y());
-    pic->setHeight(height - 65);
+    Panel1->move(width - Panel1->width() - layout::kPanelRightMargin, Panel1->y());
+    pic->setHeight(height - layout::kDrawingBottomMargin);
     pic->setWidth(width - Panel1->width());
-    shapevert->setTop(pic->height() - 10);
+    shapevert->setTop(pic->height() - layout::kVerticalMarkerRestAbove);
     shapehoriz->setTop(pic->height());
     horiz->setTop(pic->height());
     horiz->setWidth(pic->width());
     vertic->setHeight(pic->height());
-    Label4->setTop(pic->height() + 20);
-    cible->setTop(pic->height() - 1);
+    Label4->setTop(pic->height() + layout::kReadoutBelow);
+    cible->setTop(pic->height() - layout::kTargetAbove);
 }
 
 void TForm1::chkairClick()
@@ -174,7 +176,7 @@ void TForm1::BitBtn1Click()
     Target.PlaceTarget(pic->left());
     cible->setLeft(Target.ciblex);
     cible->setWidth(Target.ciblew);
-    cible->setTop(pic->height() - 1);
+    cible->setTop(pic->height() - layout::kTargetAbove);
 }
 
 void TForm1::altbarChange()

@@ -32,6 +32,7 @@
 //   BitBtn1          the button "Cible?" (a target?): shows the target at a new random place
 //   Image1           the badge picture; a click on it opens the home page
 //   Timer1           not on screen: while a flight is under way, one event for each tick
+// Each control's object name is its field name.
 //
 // Methods:
 //   vol          one tick of the flight (vol = flight): step, draw the segment, move the markers
@@ -128,6 +129,7 @@ private:
     void createControls();
     void createPanelControls();
     void createGroupBoxControls();
+    void nameControls();
     void nameForAssistiveTechnology();
     void connectEvents();
     void chainTabOrder();

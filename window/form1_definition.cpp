@@ -1,5 +1,6 @@
 // The window's controls: kind, parent, place, size and settings, in the order they are created,
 // which is also the stacking order of the graphic ones.
+#include "flight/layout.h"
 #include "form1.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
@@ -20,13 +21,14 @@
 #include <QRadioButton>
 
 #include <optional>
+#include <utility>
 
 using namespace platform;
 using namespace platform::colors;
 
 namespace {
 
-constexpr QSize kDesignOuterSize{790, 496};
+constexpr QSize kDesignOuterSize{flight::layout::kDesignOuterWidth, flight::layout::kDesignOuterHeight};
 constexpr QPoint kDesignPosition{212, 102};
 
 Label* MakeLabel(Container* parent, QRect bounds, const QString& caption,
@@ -77,6 +79,7 @@ TForm1::TForm1() : Form{kDesignOuterSize}
     move(kDesignPosition);
     setColor(clBtnFace);
     createControls();
+    nameControls();
     nameForAssistiveTechnology();
     scaleToFont();
     FormCreate();
@@ -175,6 +178,29 @@ void TForm1::createGroupBoxControls()
 
     chkair = new QCheckBox{QStringLiteral("Air"), GroupBox1};
     chkair->setGeometry(31, 35, 38, 17);
+}
+
+// Each control's object name is its field name, by which tests and tools can find it.
+void TForm1::nameControls()
+{
+    const std::pair<QObject*, const char*> windowed[] = {
+        {Panel1, "Panel1"},     {vbar, "vbar"},           {abar, "abar"},           {Timer1, "Timer1"},
+        {comstart, "comstart"}, {ColorBox1, "ColorBox1"}, {GroupBox1, "GroupBox1"}, {planet1, "planet1"},
+        {planet2, "planet2"},   {chkair, "chkair"},       {BitBtn1, "BitBtn1"},     {altbar, "altbar"},
+        {comcls, "comcls"},
+    };
+    for (const auto& [control, name] : windowed) {
+        control->setObjectName(QLatin1String(name));
+    }
+    const std::pair<GraphicControl*, const char*> graphic[] = {
+        {etiqv, "etiqv"},           {Label1, "Label1"},       {etiqa, "etiqa"},   {Label2, "Label2"},
+        {shapehoriz, "shapehoriz"}, {shapevert, "shapevert"}, {Label4, "Label4"}, {pic, "pic"},
+        {Label5, "Label5"},         {horiz, "horiz"},         {vertic, "vertic"}, {cible, "cible"},
+        {etiqalt, "etiqalt"},       {Label3, "Label3"},       {Image1, "Image1"},
+    };
+    for (const auto& [control, name] : graphic) {
+        control->setObjectName(QLatin1String(name));
+    }
 }
 
 // Screen readers name the bars and the colour list after the labels that stand beside them, and

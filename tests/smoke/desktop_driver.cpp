@@ -7,6 +7,9 @@
 // Usage: desktop_driver <path-to-balistrophe> [--starts N]
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
 
+#include "child_process.h"
+#include "flight/layout.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,22 +41,24 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "Tir Balistrophe";
-constexpr int kOuterWidth = 790;
-constexpr int kOuterHeight = 496;
+constexpr int kOuterWidth = flight::layout::kDesignOuterWidth;
+constexpr int kOuterHeight = flight::layout::kDesignOuterHeight;
+constexpr int kPanelWidth = 101;
 
-// The resize rule, in client coordinates, for an outer size W x H: the panel's left edge, the
-// horizontal rail's top edge and the vertical rail's bottom edge (it starts at row 2).
+// Where the window's layout (flight/layout.h) puts, in client coordinates, for an outer size
+// W x H: the panel's left edge, the horizontal rail's top edge (the drawing area's height) and
+// the vertical rail's bottom edge (it starts at row 2 and is as high as the drawing area).
 constexpr int PanelLeft(int outerWidth)
 {
-    return outerWidth - 101 - 10;
+    return outerWidth - kPanelWidth - flight::layout::kPanelRightMargin;
 }
 constexpr int RailTop(int outerHeight)
 {
-    return outerHeight - 65;
+    return outerHeight - flight::layout::kDrawingBottomMargin;
 }
 constexpr int RailBottom(int outerHeight)
 {
-    return 2 + (outerHeight - 65) - 1;
+    return 2 + RailTop(outerHeight) - 1;
 }
 
 // Generous, for a machine that is busy with other work.
@@ -61,9 +66,9 @@ constexpr auto kWindowTimeout = 20s;
 constexpr auto kSettleTimeout = 5s;
 constexpr auto kStaysFor = 300ms;
 
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using driver::Child;
+using driver::DescribeStatus;
+using driver::Failure;
 
 struct Rect {
     int left = 0;
@@ -96,17 +101,6 @@ std::string Describe(const Extents& extents)
            std::to_string(extents.top) + ", " + std::to_string(extents.bottom);
 }
 
-std::string DescribeStatus(int status)
-{
-    if (WIFEXITED(status)) {
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return std::string("signal ") + strsignal(WTERMSIG(status));
-    }
-    return "status " + std::to_string(status);
-}
-
 // Polls until `condition` holds, then requires it to go on holding for a moment, so that a
 // window that is put back right after a change does not pass.
 bool Settles(const std::function<bool()>& condition, Clock::duration timeout = kSettleTimeout)
@@ -128,67 +122,6 @@ bool Settles(const std::function<bool()>& condition, Clock::duration timeout = k
     }
     return false;
 }
-
-// The program under test, in a process group of its own.
-class Child {
-public:
-    explicit Child(const std::string& program)
-    {
-        std::fflush(nullptr);
-        const pid_t driver = getpid();
-        pid_ = fork();
-        if (pid_ < 0) {
-            throw Failure(std::string("cannot fork: ") + std::strerror(errno));
-        }
-        if (pid_ == 0) {
-            setpgid(0, 0);
-#ifdef __linux__
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != driver) {
-                _exit(127);
-            }
-#endif
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            std::fprintf(stderr, "desktop: cannot run %s: %s\n", program.c_str(), std::strerror(errno));
-            _exit(127);
-        }
-        setpgid(pid_, pid_);
-    }
-
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    ~Child()
-    {
-        if (!status_) {
-            kill(-pid_, SIGKILL);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-
-    std::optional<int> ExitStatus()
-    {
-        int status = 0;
-        if (!status_ && waitpid(pid_, &status, WNOHANG) == pid_) {
-            status_ = status;
-        }
-        return status_;
-    }
-
-    std::optional<int> WaitForExit(Clock::duration timeout)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (!ExitStatus() && Clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        return ExitStatus();
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 int IgnoreXError(Display*, XErrorEvent*)
 {
@@ -485,7 +418,7 @@ struct Figures {
 class Start {
 public:
     Start(const Desktop& desktop, const std::string& program, Figures& figures)
-        : desktop_{desktop}, child_{program}, figures_{figures}
+        : desktop_{desktop}, child_{{program}, "desktop"}, figures_{figures}
     {
     }
 
@@ -532,7 +465,7 @@ private:
         return *now;
     }
 
-    // The layout the resize rule gives for the outer size of the moment.
+    // The layout onformresize gives for the outer size of the moment.
     [[nodiscard]] bool laidOutForOuterSize() const
     {
         const auto now = look();

@@ -6,7 +6,10 @@
 // The X server is the one named by DISPLAY. SMOKE_WRAPPER, when set, is a command line put in
 // front of the program (for example a memory checker); every wait is then more generous.
 
+#include "child_process.h"
 #include "flight/flight_model.h"
+#include "flight/layout.h"
+#include "support/launched_flight.h"
 
 #include <QImage>
 
@@ -43,18 +46,18 @@ constexpr const char* kWindowTitle = "Tir Balistrophe";
 
 // The window at its design size. With no window manager there is no frame, so the outer size
 // the layout works with is the client size.
-constexpr int kWindowWidth = 790;
-constexpr int kWindowHeight = 496;
+constexpr int kWindowWidth = flight::layout::kDesignOuterWidth;
+constexpr int kWindowHeight = flight::layout::kDesignOuterHeight;
 
-// Where onformresize (window/form1.cpp) puts things at that size: the panel 10 pixels from the
-// right edge, the drawing area as wide as the window minus the panel and 65 pixels less high.
+// Where onformresize (window/form1.cpp) puts things at that size, by the layout of
+// flight/layout.h.
 constexpr int kPanelWidth = 101;
-constexpr int kPanelLeft = kWindowWidth - kPanelWidth - 10;
+constexpr int kPanelLeft = kWindowWidth - kPanelWidth - flight::layout::kPanelRightMargin;
 constexpr int kPanelTop = 4;
 constexpr int kPicLeft = 24;
 constexpr int kPicTop = -1;
 constexpr int kPicWidth = kWindowWidth - kPanelWidth;
-constexpr int kPicHeight = kWindowHeight - 65;
+constexpr int kPicHeight = kWindowHeight - flight::layout::kDrawingBottomMargin;
 
 // The Start button, inside the panel.
 constexpr int kStartLeft = kPanelLeft + 16;
@@ -62,9 +65,9 @@ constexpr int kStartTop = kPanelTop + 289;
 constexpr int kStartWidth = 73;
 constexpr int kStartHeight = 28;
 
-struct Failure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using driver::Child;
+using driver::DescribeStatus;
+using driver::Failure;
 
 struct Options {
     std::string program;
@@ -117,88 +120,6 @@ std::vector<std::string> WrapperWords()
     }
     return words;
 }
-
-std::string DescribeStatus(int status)
-{
-    if (WIFEXITED(status)) {
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return std::string("signal ") + strsignal(WTERMSIG(status));
-    }
-    return "status " + std::to_string(status);
-}
-
-// The program under test, in a process group of its own so that a wrapper's children go too.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& command)
-    {
-        std::vector<char*> argv;
-        for (const std::string& word : command) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::fflush(nullptr);
-        const pid_t driver = getpid();
-        pid_ = fork();
-        if (pid_ < 0) {
-            throw Failure(std::string("cannot fork: ") + std::strerror(errno));
-        }
-        if (pid_ == 0) {
-            setpgid(0, 0);
-#ifdef __linux__
-            // Should the driver itself be killed (a test timeout), the program goes with it.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != driver) {
-                _exit(127);
-            }
-#endif
-            execvp(argv[0], argv.data());
-            std::fprintf(stderr, "smoke: cannot run %s: %s\n", argv[0], std::strerror(errno));
-            _exit(127);
-        }
-        setpgid(pid_, pid_);
-    }
-
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    ~Child()
-    {
-        if (status_) {
-            return;
-        }
-        kill(-pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-
-    // The exit status once the process has ended, without waiting.
-    std::optional<int> ExitStatus()
-    {
-        if (!status_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            }
-        }
-        return status_;
-    }
-
-    std::optional<int> WaitForExit(Clock::duration timeout)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (!ExitStatus() && Clock::now() < deadline) {
-            std::this_thread::sleep_for(20ms);
-        }
-        return ExitStatus();
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 // Requests about windows that vanish meanwhile fail; that must not end the driver.
 int IgnoreXError(Display*, XErrorEvent*)
@@ -483,16 +404,9 @@ struct TrailPixel {
 // short of its end point, where the next one starts, so the landing point itself stays undrawn.
 std::vector<TrailPixel> DefaultTrail()
 {
-    flight::FlightModel model;
-    model.g = flight::kEarthGravity;
-    model.dt = flight::kTick;
-    model.kair = 0;
-    model.alt = 0;
-    model.vitesse = 15;
-    model.angle = 30;
-    model.LaunchFlight();
+    flight::FlightModel model = test_support::Launched(test_support::ControlSettings{});
 
-    std::vector<flight::ScreenPoint> points{{0, kPicHeight - 2}};
+    std::vector<flight::ScreenPoint> points{{0, kPicHeight - flight::layout::kGroundAbove}};
     do {
         model.StepFlight();
         points.push_back(model.ToPixels(kPicHeight));
@@ -551,7 +465,8 @@ void Fly(Display* display, Window window, const Options& options, Clock::duratio
     if (trail.empty()) {
         throw Failure("the default flight has no visible point");
     }
-    // The flight takes well under a second; keep looking until the whole trail is there.
+    // A flight lasts about a second and a half (the timer's ticks are at least 10 ms apart); keep
+    // looking until the whole trail is there.
     std::this_thread::sleep_for(500ms);
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline && !NotRed(Screenshot(display, window), trail).empty()) {
@@ -599,12 +514,12 @@ int Run(const Options& options)
 {
     std::vector<std::string> command = WrapperWords();
     const bool wrapped = !command.empty();
-    const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 2s, 10s};
+    const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 10s, 10s};
     command.push_back(options.program);
 
     const Connection connection;
     Display* display = connection.get();
-    Child child(command);
+    Child child(command, "smoke");
 
     try {
         const Window window = WaitForWindow(display, child, timeouts.window);
