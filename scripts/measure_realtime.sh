@@ -28,50 +28,14 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 1
 fi
 
+source "$root/tests/xserver.sh"
 work_dir=$(mktemp -d)
-xvfb_pid=
-stop_xvfb() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    fi
-}
-trap 'stop_xvfb; rm -rf "$work_dir"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# Starts Xvfb on display $1; succeeds once the server accepts connections.
-start_xvfb() {
-    local ready="$work_dir/ready"
-    : >"$ready"
-    Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$ready" \
-        >"$work_dir/xvfb.log" 2>&1 </dev/null &
-    xvfb_pid=$!
-    local attempt
-    for attempt in $(seq 100); do
-        [ -s "$ready" ] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    stop_xvfb
-    return 1
-}
-
-display=
-for number in $(seq 190 289); do
-    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-        continue
-    fi
-    if start_xvfb "$number"; then
-        display=":$number"
-        break
-    fi
-done
-if [ -z "$display" ]; then
+at_exit 'rm -rf "$work_dir"'
+if ! xserver_start 190 289 1280x1024x24 10 "$work_dir/xvfb.log"; then
     echo "measure_realtime: could not start Xvfb on any display from :190 to :289" >&2
     exit 1
 fi
+display=$xserver_display
 echo "Xvfb on display $display"
 
 mkdir -m 700 "$work_dir/runtime"

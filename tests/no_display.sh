@@ -24,68 +24,28 @@ if [ $# -ne 1 ]; then
 fi
 program=$1
 
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xserver.sh"
 work_dir=$(mktemp -d)
 # An empty runtime directory: no Wayland compositor can be found in it.
 runtime_dir="$work_dir/runtime"
 mkdir -m 700 "$runtime_dir"
-xvfb_pids=()
-stop_xvfbs() {
-    local pid
-    for pid in "${xvfb_pids[@]}"; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    xvfb_pids=()
-}
-trap 'stop_xvfbs; rm -rf "$work_dir"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# A display number no server answers on.
-absent_display() {
-    local number
-    for number in $(seq 987 1087); do
-        if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-            echo ":$number"
-            return 0
-        fi
-    done
-    return 1
-}
+at_exit 'rm -rf "$work_dir"'
 
 # Each server below is reached by at most one run of the program, and keeps its default of
 # resetting when its last client leaves: the program's own display check must not set off such a
 # reset just before Qt connects.
 #
 # Starts a bare Xvfb with the given screen (e.g. 1280x800x24) on a free display and sets
-# started_display to its name once the server accepts connections, which it announces by
-# writing its number to the -displayfd descriptor. Another test may take a number at the same moment: Xvfb then fails
-# on the lock and the next number is tried.
+# started_display to its name once the server accepts connections.
 start_xvfb() {
-    local screen=$1 number attempt
-    local ready="$work_dir/ready-$screen" log="$work_dir/xvfb-$screen.log"
-    for number in $(seq 390 489); do
-        if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-            continue
-        fi
-        : >"$ready"
-        Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -displayfd 3 3>"$ready" >"$log" 2>&1 </dev/null &
-        local pid=$!
-        for attempt in $(seq 300); do
-            if [ -s "$ready" ]; then
-                xvfb_pids+=("$pid")
-                started_display=":$number"
-                return 0
-            fi
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    echo "no_display: FAIL: could not start Xvfb with screen $screen on any display from :390 to :489" >&2
-    [ -s "$log" ] && tail -n 20 "$log" >&2
-    return 1
+    local screen=$1 log="$work_dir/xvfb-$1.log"
+    if ! xserver_start 390 489 "$screen" 30 "$log"; then
+        echo "no_display: FAIL: could not start Xvfb with screen $screen on any display from :390 to :489" >&2
+        [ -s "$log" ] && tail -n 20 "$log" >&2
+        return 1
+    fi
+    started_display=$xserver_display
 }
 
 failures=0
@@ -95,6 +55,20 @@ failures=0
 run_program() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
         XDG_RUNTIME_DIR="$runtime_dir" "$@" </dev/null
+}
+
+# run_split SECONDS ENV... -- ARGS...: runs the program for at most SECONDS with the environment
+# changes before "--" and the arguments after it, its output in $work_dir/stdout and stderr.
+run_split() {
+    local seconds=$1
+    shift
+    local environment=()
+    while [ "$1" != "--" ]; do
+        environment+=("$1")
+        shift
+    done
+    shift
+    run_program "${environment[@]}" timeout "$seconds" "$program" "$@" >"$work_dir/stdout" 2>"$work_dir/stderr"
 }
 
 report() {
@@ -125,15 +99,8 @@ check_refused() {
         shift
     done
     shift
-    local environment=()
-    while [ "$1" != "--" ]; do
-        environment+=("$1")
-        shift
-    done
-    shift
-    local out="$work_dir/stdout" err="$work_dir/stderr"
-    run_program "${environment[@]}" timeout 120 "$program" "$@" >"$out" 2>"$err"
-    local status=$?
+    run_split 120 "$@"
+    local status=$? out="$work_dir/stdout" err="$work_dir/stderr"
     local problems=()
     if [ "$status" -eq 124 ]; then
         problems+=("it was still running after 120 s")
@@ -165,15 +132,8 @@ check_refused() {
 check_starts() {
     local name=$1
     shift 2
-    local environment=()
-    while [ "$1" != "--" ]; do
-        environment+=("$1")
-        shift
-    done
-    shift
-    local out="$work_dir/stdout" err="$work_dir/stderr"
-    run_program "${environment[@]}" timeout 10 "$program" "$@" >"$out" 2>"$err"
-    local status=$?
+    run_split 10 "$@"
+    local status=$? out="$work_dir/stdout" err="$work_dir/stderr"
     local problems=()
     if [ "$status" -ne 124 ]; then
         problems+=("it ended by itself with status $status instead of running until stopped")
@@ -187,7 +147,7 @@ check_starts() {
     report "$name" "$status" "$err" "${problems[@]}"
 }
 
-if ! dead=$(absent_display); then
+if ! dead=$(xserver_free 987 1087); then
     echo "no_display: FAIL: found no free display number to try" >&2
     exit 1
 fi

@@ -25,63 +25,20 @@ command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session is not ins
 /usr/bin/python3 -c 'import ctypes; ctypes.CDLL("libXtst.so.6"); ctypes.CDLL("libX11.so.6")' 2>/dev/null ||
     skip "the XTest library is not installed (Debian package libxtst6)"
 
+source "$here/../xserver.sh"
 work_dir=$(mktemp -d)
 chmod 700 "$work_dir"
-xvfb_pid=
-stop_xvfb() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    fi
-}
-trap 'stop_xvfb; rm -rf "$work_dir"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+at_exit 'rm -rf "$work_dir"'
 
-# Starts Xvfb on display $1; succeeds once the server accepts connections, which it announces
-# by writing the display number to the -displayfd descriptor. The accessibility bus launcher
-# and registry connect to the server and leave again while the program starts: -noreset keeps
-# the server from resetting (and refusing the program) when they were its last clients, and
-# there is no -terminate.
-start_xvfb() {
-    local ready="$work_dir/ready"
-    : >"$ready"
-    Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$ready" \
-        >"$work_dir/xvfb.log" 2>&1 </dev/null &
-    xvfb_pid=$!
-    local attempt
-    for attempt in $(seq 100); do
-        [ -s "$ready" ] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    stop_xvfb
-    return 1
-}
-
-# A display is taken when its lock or socket file exists, or when a server of another file
-# system view listens on its abstract socket, which clients would reach first.
-display_taken() {
-    [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] ||
-        grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
-}
-
-display=
-for number in $(seq 190 289); do
-    if display_taken "$number"; then
-        continue
-    fi
-    if start_xvfb "$number"; then
-        display=":$number"
-        break
-    fi
-done
-if [ -z "$display" ]; then
+# The accessibility bus launcher and registry connect to the server and leave again while the
+# program starts: -noreset keeps the server from resetting (and refusing the program) when they
+# were its last clients, and there is no -terminate.
+if ! xserver_start 190 289 1280x1024x24 10 "$work_dir/xvfb.log" -noreset; then
     echo "atspi: FAIL: could not start Xvfb on any display from :190 to :289" >&2
     [ -s "$work_dir/xvfb.log" ] && tail -n 20 "$work_dir/xvfb.log" >&2
     exit 1
 fi
+display=$xserver_display
 echo "atspi: Xvfb on display $display"
 
 # The buses that the session bus starts on demand may outlive it for a moment: they write to a

@@ -26,67 +26,17 @@ if ! command -v dbus-daemon >/dev/null 2>&1; then
     exit 77
 fi
 
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../xserver.sh"
 work_dir=$(mktemp -d)
-xvfb_pid=
-manager_pid=
-bus_pid=
-stop() {
-    # The manager runs in a session of its own: its group holds it, its bus and its helpers.
-    if [ -n "$manager_pid" ]; then
-        kill -- "-$manager_pid" 2>/dev/null
-        wait "$manager_pid" 2>/dev/null
-        manager_pid=
-    fi
-    # The services the bus started (settings, accessibility) end with it.
-    if [ -n "$bus_pid" ]; then
-        kill "$bus_pid" 2>/dev/null
-        bus_pid=
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        xvfb_pid=
-    fi
-}
-trap 'stop; rm -rf "$work_dir"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+at_exit 'rm -rf "$work_dir"'
 
-# Starts Xvfb on display $1; succeeds once the server accepts connections, which it announces
-# by writing the display number to the -displayfd descriptor.
-start_xvfb() {
-    local ready="$work_dir/ready"
-    : >"$ready"
-    Xvfb ":$1" -screen 0 1280x800x24 -nolisten tcp -terminate -displayfd 3 3>"$ready" \
-        >"$work_dir/xvfb.log" 2>&1 </dev/null &
-    xvfb_pid=$!
-    local attempt
-    for attempt in $(seq 100); do
-        [ -s "$ready" ] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    return 1
-}
-
-display=
-for number in $(seq 90 189); do
-    if [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; then
-        continue
-    fi
-    if start_xvfb "$number"; then
-        display=":$number"
-        break
-    fi
-done
-if [ -z "$display" ]; then
+if ! xserver_start 90 189 1280x800x24 10 "$work_dir/xvfb.log" -terminate; then
     echo "desktop: FAIL: could not start Xvfb on any display from :90 to :189" >&2
     [ -s "$work_dir/xvfb.log" ] && tail -n 20 "$work_dir/xvfb.log" >&2
     exit 1
 fi
+display=$xserver_display
 
 mkdir -p "$work_dir/config" "$work_dir/runtime"
 chmod 700 "$work_dir/runtime"
@@ -98,6 +48,8 @@ if ! dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work_dir/b
     exit 1
 fi
 bus_pid=$(cat "$work_dir/bus.pid")
+# The services the bus started (settings, accessibility) end with it.
+at_exit "kill $bus_pid 2>/dev/null"
 DBUS_SESSION_BUS_ADDRESS=$(cat "$work_dir/bus.address")
 export DBUS_SESSION_BUS_ADDRESS
 case "$manager" in
@@ -109,6 +61,8 @@ xfwm4) setsid xfwm4 --compositor=off --sm-client-disable >"$work_dir/manager.log
     ;;
 esac
 manager_pid=$!
+# The manager runs in a session of its own: its group holds it, its bus and its helpers.
+at_exit "kill -- -$manager_pid 2>/dev/null; wait $manager_pid 2>/dev/null"
 
 echo "desktop: Xvfb on display $display with $manager"
 QT_QPA_PLATFORM=xcb "$driver" "$program" "$@"
