@@ -8,6 +8,7 @@
 #   work_dir=$(mktemp -d)
 #   at_exit 'rm -rf "$work_dir"'         # commands run at exit, the last registered first
 #   xserver_start 90 189 1280x1024x24 10 "$work_dir/xvfb.log" -terminate || ...
+#   (or xserver_start_or_exit smoke 90 189 ..., which reports the failure and exits 1)
 #   DISPLAY=$xserver_display ...         # also set: xserver_pid
 # xserver_start stops the server it started when the script exits; whatever is started on it
 # afterwards (a bus, a window manager) and registered with at_exit is stopped before it.
@@ -80,4 +81,15 @@ xserver_start() {
         wait "$pid" 2>/dev/null
     done
     return 1
+}
+
+# xserver_start_or_exit NAME FIRST LAST SCREEN SECONDS LOG [XVFB FLAGS...]: xserver_start, or
+# when no server starts, says so with the end of LOG and exits with status 1.
+xserver_start_or_exit() {
+    local name=$1 first=$2 last=$3 log=$6
+    shift
+    xserver_start "$@" && return 0
+    echo "$name: FAIL: could not start Xvfb on any display from :$first to :$last" >&2
+    [ -s "$log" ] && tail -n 20 "$log" >&2
+    exit 1
 }

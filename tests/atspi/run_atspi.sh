@@ -33,11 +33,7 @@ at_exit 'rm -rf "$work_dir"'
 # The accessibility bus launcher and registry connect to the server and leave again while the
 # program starts: -noreset keeps the server from resetting (and refusing the program) when they
 # were its last clients, and there is no -terminate.
-if ! xserver_start 190 289 1280x1024x24 10 "$work_dir/xvfb.log" -noreset; then
-    echo "atspi: FAIL: could not start Xvfb on any display from :190 to :289" >&2
-    [ -s "$work_dir/xvfb.log" ] && tail -n 20 "$work_dir/xvfb.log" >&2
-    exit 1
-fi
+xserver_start_or_exit atspi 190 289 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
 display=$xserver_display
 echo "atspi: Xvfb on display $display"
 

@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "flight/layout.h"
+#include "x_session.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,7 +17,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -69,15 +69,8 @@ constexpr auto kStaysFor = 300ms;
 using driver::Child;
 using driver::DescribeStatus;
 using driver::Failure;
-
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
+using driver::Rect;
+using driver::Rgb;
 
 struct Extents {
     int left = 0;
@@ -88,12 +81,6 @@ struct Extents {
     friend bool operator==(const Extents&, const Extents&) = default;
     friend auto operator<=>(const Extents&, const Extents&) = default;
 };
-
-std::string Describe(const Rect& rect)
-{
-    return std::to_string(rect.width) + "x" + std::to_string(rect.height) + " at (" +
-           std::to_string(rect.left) + ", " + std::to_string(rect.top) + ")";
-}
 
 std::string Describe(const Extents& extents)
 {
@@ -123,39 +110,12 @@ bool Settles(const std::function<bool()>& condition, Clock::duration timeout = k
     return false;
 }
 
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 class Desktop {
 public:
-    Desktop()
-    {
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
-            throw Failure("DISPLAY is not set");
-        }
-        const auto deadline = Clock::now() + 5s;
-        while ((display_ = XOpenDisplay(name)) == nullptr && Clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
-        }
-        if (display_ == nullptr) {
-            throw Failure(std::string("cannot connect to X display ") + name);
-        }
-        XSetErrorHandler(IgnoreXError);
-        int unused = 0;
-        if (!XTestQueryExtension(display_, &unused, &unused, &unused, &unused)) {
-            XCloseDisplay(display_);
-            throw Failure("the X server lacks the XTEST extension");
-        }
-        root_ = DefaultRootWindow(display_);
-    }
+    Desktop() : display_(connection_.get()), root_(DefaultRootWindow(display_)) {}
 
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
-
-    ~Desktop() { XCloseDisplay(display_); }
 
     [[nodiscard]] Display* display() const { return display_; }
     [[nodiscard]] Window root() const { return root_; }
@@ -244,18 +204,7 @@ public:
         return found;
     }
 
-    [[nodiscard]] Rect client(Window window) const
-    {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display_, window, &attributes)) {
-            throw Failure("the window vanished");
-        }
-        int left = 0;
-        int top = 0;
-        Window unused = 0;
-        XTranslateCoordinates(display_, window, root_, 0, 0, &left, &top, &unused);
-        return {left, top, attributes.width, attributes.height};
-    }
+    [[nodiscard]] Rect client(Window window) const { return driver::RootGeometry(display_, window); }
 
     std::optional<Extents> extents(Window window) const
     {
@@ -295,6 +244,7 @@ public:
     }
 
 private:
+    driver::XConnection connection_;
     Display* display_ = nullptr;
     Window root_ = 0;
 };
@@ -351,16 +301,7 @@ Layout MeasureLayout(Display* display, Window window)
     if (image == nullptr) {
         return {};
     }
-    const Visual* visual = attributes.visual;
-    auto rgb = [&](int x, int y) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        auto channel = [&](unsigned long mask) {
-            return static_cast<int>(((pixel & mask) >> std::countr_zero(mask)) * 255 /
-                                    (mask >> std::countr_zero(mask)));
-        };
-        return std::array<int, 3>{channel(visual->red_mask), channel(visual->green_mask),
-                                  channel(visual->blue_mask)};
-    };
+    auto rgb = [&](int x, int y) { return driver::ColourOf(*attributes.visual, XGetPixel(image, x, y)); };
     Layout layout;
     constexpr int kRow = 10;
     constexpr int kFrom = 40;
@@ -375,7 +316,7 @@ Layout MeasureLayout(Display* display, Window window)
     constexpr int kColumn = 100;
     if (image->width > kColumn) {
         for (int y = 0; y < image->height && layout.railTop < 0; ++y) {
-            if (rgb(kColumn, y) == std::array<int, 3>{255, 255, 0}) {
+            if (rgb(kColumn, y) == Rgb{255, 255, 0}) {
                 layout.railTop = y;
             }
         }
@@ -383,7 +324,7 @@ Layout MeasureLayout(Display* display, Window window)
     constexpr int kRailColumn = 9;
     if (image->width > kRailColumn) {
         for (int y = image->height - 1; y >= 0 && layout.railBottom < 0; --y) {
-            if (rgb(kRailColumn, y) == std::array<int, 3>{0, 128, 0}) {
+            if (rgb(kRailColumn, y) == Rgb{0, 128, 0}) {
                 layout.railBottom = y;
             }
         }
@@ -603,15 +544,7 @@ private:
 
     void close()
     {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window_;
-        event.xclient.message_type = desktop_.atom("WM_PROTOCOLS");
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(desktop_.atom("WM_DELETE_WINDOW"));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(desktop_.display(), window_, False, NoEventMask, &event);
-        XSync(desktop_.display(), False);
+        driver::SendDeleteWindow(desktop_.display(), window_);
         const auto status = child_.WaitForExit(10s);
         if (!status) {
             throw Failure("the program did not exit after its window was asked to close");

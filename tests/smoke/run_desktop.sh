@@ -31,11 +31,7 @@ source "$here/../xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 
-if ! xserver_start 90 189 1280x800x24 10 "$work_dir/xvfb.log" -terminate; then
-    echo "desktop: FAIL: could not start Xvfb on any display from :90 to :189" >&2
-    [ -s "$work_dir/xvfb.log" ] && tail -n 20 "$work_dir/xvfb.log" >&2
-    exit 1
-fi
+xserver_start_or_exit desktop 90 189 1280x800x24 10 "$work_dir/xvfb.log" -terminate
 display=$xserver_display
 
 mkdir -p "$work_dir/config" "$work_dir/runtime"

@@ -24,11 +24,7 @@ at_exit 'rm -rf "$work_dir"'
 
 # -terminate ends the server when its last client goes, so it does not outlive a driver that is
 # killed outright.
-if ! xserver_start 90 189 1280x1024x24 10 "$work_dir/xvfb.log" -terminate; then
-    echo "smoke: FAIL: could not start Xvfb on any display from :90 to :189" >&2
-    [ -s "$work_dir/xvfb.log" ] && tail -n 20 "$work_dir/xvfb.log" >&2
-    exit 1
-fi
+xserver_start_or_exit smoke 90 189 1280x1024x24 10 "$work_dir/xvfb.log" -terminate
 display=$xserver_display
 
 echo "smoke: Xvfb on display $display"

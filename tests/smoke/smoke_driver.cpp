@@ -13,13 +13,15 @@
 
 #include <QImage>
 
+// After Qt: Xlib defines macros (Status, None) that Qt's headers use as names.
+#include "x_session.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -68,6 +70,9 @@ constexpr int kStartHeight = 28;
 using driver::Child;
 using driver::DescribeStatus;
 using driver::Failure;
+using driver::Rect;
+using driver::Rgb;
+using driver::RootGeometry;
 
 struct Options {
     std::string program;
@@ -79,12 +84,6 @@ struct Timeouts {
     Clock::duration window;
     Clock::duration trail;
     Clock::duration exit;
-};
-
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
 };
 
 Options ParseOptions(int argc, char** argv)
@@ -120,48 +119,6 @@ std::vector<std::string> WrapperWords()
     }
     return words;
 }
-
-// Requests about windows that vanish meanwhile fail; that must not end the driver.
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-class Connection {
-public:
-    Connection()
-    {
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
-            throw Failure("DISPLAY is not set");
-        }
-        const auto deadline = Clock::now() + 5s;
-        while ((display_ = XOpenDisplay(name)) == nullptr && Clock::now() < deadline) {
-            std::this_thread::sleep_for(100ms);
-        }
-        if (display_ == nullptr) {
-            throw Failure(std::string("cannot connect to X display ") + name);
-        }
-        XSetErrorHandler(IgnoreXError);
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-            throw Failure("the X server lacks the XTEST extension");
-        }
-    }
-
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    ~Connection() { XCloseDisplay(display_); }
-
-    Display* get() const { return display_; }
-
-private:
-    Display* display_ = nullptr;
-};
 
 std::optional<std::string> Utf8Property(Display* display, Window window, Atom property)
 {
@@ -240,35 +197,7 @@ Window WaitForWindow(Display* display, Child& child, Clock::duration timeout)
     throw Failure(std::string("no mapped top-level window titled \"") + kWindowTitle + "\" appeared");
 }
 
-struct Geometry {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    friend bool operator==(const Geometry&, const Geometry&) = default;
-};
-
-std::string Describe(const Geometry& geometry)
-{
-    return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + " at (" +
-           std::to_string(geometry.left) + ", " + std::to_string(geometry.top) + ")";
-}
-
-Geometry RootGeometry(Display* display, Window window)
-{
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, window, &attributes)) {
-        throw Failure("the window vanished");
-    }
-    int left = 0;
-    int top = 0;
-    Window unused = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
-    return {left, top, attributes.width, attributes.height};
-}
-
-Geometry CentredGeometry(Display* display)
+Rect CentredGeometry(Display* display)
 {
     const int screen = DefaultScreen(display);
     return {std::max(0, (DisplayWidth(display, screen) - kWindowWidth) / 2),
@@ -278,8 +207,8 @@ Geometry CentredGeometry(Display* display)
 // Allows a moment for a window that settles right after mapping.
 void CheckCentred(Display* display, Window window)
 {
-    const Geometry expected = CentredGeometry(display);
-    Geometry actual;
+    const Rect expected = CentredGeometry(display);
+    Rect actual;
     const auto deadline = Clock::now() + 2s;
     do {
         actual = RootGeometry(display, window);
@@ -315,12 +244,7 @@ public:
     int Width() const { return image_->width; }
     int Height() const { return image_->height; }
 
-    Rgb At(int x, int y) const
-    {
-        const unsigned long pixel = XGetPixel(image_, x, y);
-        return {Channel(pixel, visual_->red_mask), Channel(pixel, visual_->green_mask),
-                Channel(pixel, visual_->blue_mask)};
-    }
+    Rgb At(int x, int y) const { return driver::ColourOf(*visual_, XGetPixel(image_, x, y)); }
 
     void Save(const std::string& path) const
     {
@@ -353,16 +277,6 @@ public:
     }
 
 private:
-    static int Channel(unsigned long pixel, unsigned long mask)
-    {
-        if (mask == 0) {
-            return 0;
-        }
-        const unsigned long value = (pixel & mask) >> std::countr_zero(mask);
-        const unsigned long maximum = mask >> std::countr_zero(mask);
-        return static_cast<int>((value * 255 + maximum / 2) / maximum);
-    }
-
     Visual* visual_ = nullptr;
     XImage* image_ = nullptr;
 };
@@ -382,7 +296,7 @@ void WaitUntilPainted(Display* display, Window window, Clock::duration timeout)
 
 void Click(Display* display, Window window, int x, int y)
 {
-    const Geometry geometry = RootGeometry(display, window);
+    const Rect geometry = RootGeometry(display, window);
     XTestFakeMotionEvent(display, DefaultScreen(display), geometry.left + x, geometry.top + y, CurrentTime);
     XSync(display, False);
     std::this_thread::sleep_for(100ms);
@@ -485,7 +399,6 @@ void Fly(Display* display, Window window, const Options& options, Clock::duratio
 
 void RequestClose(Display* display, Window window)
 {
-    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     Atom* supported = nullptr;
     int count = 0;
@@ -497,17 +410,9 @@ void RequestClose(Display* display, Window window)
     if (!accepts) {
         throw Failure("the window does not take part in WM_DELETE_WINDOW");
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = protocols;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
-    event.xclient.data.l[1] = CurrentTime;
-    if (!XSendEvent(display, window, False, NoEventMask, &event)) {
+    if (!driver::SendDeleteWindow(display, window)) {
         throw Failure("cannot send WM_DELETE_WINDOW");
     }
-    XSync(display, False);
 }
 
 int Run(const Options& options)
@@ -517,7 +422,7 @@ int Run(const Options& options)
     const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 10s, 10s};
     command.push_back(options.program);
 
-    const Connection connection;
+    const driver::XConnection connection;
     Display* display = connection.get();
     Child child(command, "smoke");
 
