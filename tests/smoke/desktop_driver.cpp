@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
