@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -176,6 +177,19 @@ SoftwareExtended DefaultNaN()
 SoftwareExtended Quieted(SoftwareExtended nan)
 {
     return SoftwareExtended::FromBits(nan.SignExponent(), nan.Significand() | kIntegerBit | kQuietBit);
+}
+
+// An operation with a NaN operand gives that NaN, quieted; the left one when both are.
+std::optional<SoftwareExtended> NaNOperand(const Unpacked& a, SoftwareExtended left, const Unpacked& b,
+                                           SoftwareExtended right)
+{
+    if (a.kind == Kind::kNaN) {
+        return Quieted(left);
+    }
+    if (b.kind == Kind::kNaN) {
+        return Quieted(right);
+    }
+    return std::nullopt;
 }
 
 // Rounds the exact value significand × 2^(exponent − 127) once to the format. The significand is
@@ -386,11 +400,8 @@ SoftwareExtended operator+(SoftwareExtended left, SoftwareExtended right)
 {
     Unpacked a = Unpack(left);
     Unpacked b = Unpack(right);
-    if (a.kind == Kind::kNaN) {
-        return Quieted(left);
-    }
-    if (b.kind == Kind::kNaN) {
-        return Quieted(right);
+    if (const auto nan = NaNOperand(a, left, b, right)) {
+        return *nan;
     }
     if (a.kind == Kind::kInfinity || b.kind == Kind::kInfinity) {
         if (a.kind == b.kind && a.negative != b.negative) {
@@ -437,11 +448,8 @@ SoftwareExtended operator*(SoftwareExtended left, SoftwareExtended right)
 {
     const Unpacked a = Unpack(left);
     const Unpacked b = Unpack(right);
-    if (a.kind == Kind::kNaN) {
-        return Quieted(left);
-    }
-    if (b.kind == Kind::kNaN) {
-        return Quieted(right);
+    if (const auto nan = NaNOperand(a, left, b, right)) {
+        return *nan;
     }
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::kInfinity || b.kind == Kind::kInfinity) {
@@ -461,11 +469,8 @@ SoftwareExtended operator/(SoftwareExtended left, SoftwareExtended right)
 {
     const Unpacked a = Unpack(left);
     const Unpacked b = Unpack(right);
-    if (a.kind == Kind::kNaN) {
-        return Quieted(left);
-    }
-    if (b.kind == Kind::kNaN) {
-        return Quieted(right);
+    if (const auto nan = NaNOperand(a, left, b, right)) {
+        return *nan;
     }
     const bool negative = a.negative != b.negative;
     if (a.kind == b.kind && (a.kind == Kind::kInfinity || a.kind == Kind::kZero)) {
