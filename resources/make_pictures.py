@@ -2,10 +2,12 @@
 """Draws Balistrophe's pictures and writes them beside this script.
 
     mainicon.xpm       the program icon, 32 x 32, 16 colours at most, transparent background
-    balistrophe.png    the same icon for the desktop's icon theme (32 x 32 RGBA)
-    balistrophe-N.png  the icon at the theme's other sizes N: 64, 128 and 256 enlarged pixel for
-                       pixel, 16, 22, 24 and 48 resampled by area, so that no menu or dock has to
-                       scale the icon itself
+    balistrophe.svg    the same bow and arrow drawn as shapes, for the desktop's icon theme
+    balistrophe.png    the icon theme's 32 x 32 RGBA picture, rendered from the drawing
+    balistrophe-N.png  the icon at the theme's other sizes N (16, 22, 24, 48, 64, 128, 256),
+                       rendered from the drawing, the sizes up to 24 with heavier strokes so the
+                       bow stays clear on light and dark backgrounds; no menu or dock has to scale
+                       the icon itself
     balistrophe.ico    the icon for a Windows build's executable
     tavrel.xpm         the maker's badge, 46 x 45, true colour on the panel grey
     cible.xpm          the target glyph, 20 x 18, red and white only
@@ -17,13 +19,18 @@ touched up by hand. Running this script again redraws them from scratch.
 
 --output writes the pictures into DIR instead (to compare them with the committed ones);
 --preview also writes every picture enlarged eight times as PNG into DIR, to look at.
-Only the standard library is used.
+Only the standard library is used, and rsvg-convert (Debian package librsvg2-bin) renders the
+theme's PNG sizes from the drawing.
 """
 
 import argparse
 import math
+import os
 import pathlib
 import struct
+import subprocess
+import sys
+import tempfile
 import zlib
 
 TRANSPARENT = None
@@ -66,34 +73,6 @@ class Picture:
             for x in range(bigger.width):
                 bigger.set(x, y, self.get(x // factor, y // factor))
         return bigger
-
-    def resampled(self, size):
-        """The picture at size x size, each pixel the area-weighted mean of the pixels it covers,
-        in RGBA (transparency included, so the edges blend into any background)."""
-        assert self.width == self.height
-        smaller = Picture(size, size, TRANSPARENT)
-        for y in range(size):
-            for x in range(size):
-                smaller.set(x, y, self.area_mean(x * self.width / size, y * self.height / size,
-                                                 self.width / size))
-        return smaller
-
-    def area_mean(self, left, top, side):
-        alpha_sum, channel_sums = 0.0, [0.0, 0.0, 0.0]
-        for sy in range(math.floor(top), math.ceil(top + side)):
-            height = min(sy + 1, top + side) - max(sy, top)
-            for sx in range(math.floor(left), math.ceil(left + side)):
-                colour = self.get(sx, sy)
-                if colour is TRANSPARENT:
-                    continue
-                weight = height * (min(sx + 1, left + side) - max(sx, left))
-                alpha_sum += weight
-                for channel in range(3):
-                    channel_sums[channel] += weight * colour[channel]
-        alpha = round(255 * alpha_sum / (side * side))
-        if alpha == 0:
-            return TRANSPARENT
-        return (*(round(total / alpha_sum) for total in channel_sums), alpha)
 
 
 # --- Writing files -------------------------------------------------------------------------------
@@ -241,6 +220,115 @@ def draw_icon():
     return icon
 
 
+# --- The scalable icon ---------------------------------------------------------------------------
+# The same bow and arrow as the 32-pixel icon, drawn as shapes in the icon's own 32-unit square, so
+# that every theme size is rendered from one drawing rather than enlarged or resampled pixels.
+
+
+class IconStrokes:
+    """How heavy the icon's strokes are, in units of the 32-unit square."""
+
+    def __init__(self, limb_tip, limb_swell, outline, string, shaft, edge):
+        self.limb_tip = limb_tip  # half the limb's width at its tips
+        self.limb_swell = limb_swell  # how much wider the half width grows at the grip
+        self.outline = outline  # the black outline of the limb
+        self.string = string  # the width of the string's light grey core
+        self.shaft = shaft  # the width of the arrow's yellow shaft
+        self.edge = edge  # the dark edge around the string and the arrow, 0 for none
+
+
+# Sizes from 32 pixels up; below that a unit is less than a pixel and thin strokes would blur
+# away, so the small sizes draw every stroke at least about a pixel wide and edge the light parts
+# in black, which keeps the bow apart from light and dark backgrounds alike.
+LARGE_STROKES = IconStrokes(limb_tip=0.7, limb_swell=1.5, outline=0.85, string=1.1, shaft=1.5,
+                            edge=0.0)
+SMALL_STROKES = IconStrokes(limb_tip=1.2, limb_swell=2.2, outline=1.4, string=1.2, shaft=2.2,
+                            edge=0.9)
+LARGEST_SMALL_SIZE = 24
+
+
+def svg_colour(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def svg_points(points):
+    return " ".join(f"{x:.3f},{y:.3f}" for x, y in points)
+
+
+def limb_outlines(strokes, inset):
+    """The limb's outline inset by `inset` on both sides: the outer and the inner edge, each a list
+    of points from the upper tip to the lower one, and the centre line."""
+    curve = quadratic_curve(LIMB_START, LIMB_CONTROL, LIMB_END, 48)
+    outer, inner, centre = [], [], []
+    for t, x, y in curve:
+        # The tangent of the curve, and the normal towards the upper right (the outer side).
+        a = (1 - t) * (LIMB_CONTROL[0] - LIMB_START[0]) + t * (LIMB_END[0] - LIMB_CONTROL[0])
+        b = (1 - t) * (LIMB_CONTROL[1] - LIMB_START[1]) + t * (LIMB_END[1] - LIMB_CONTROL[1])
+        length = math.hypot(a, b)
+        nx, ny = b / length, -a / length
+        half_width = strokes.limb_tip + strokes.limb_swell * math.sin(math.pi * t) - inset
+        outer.append((x + nx * half_width, y + ny * half_width))
+        inner.append((x - nx * half_width, y - ny * half_width))
+        centre.append((x, y))
+    return outer, inner, centre
+
+
+def arrow_shapes():
+    """The arrow's head and its two feathers, as polygons."""
+    length = math.hypot(ARROW_TIP[0] - NOCK[0], ARROW_TIP[1] - NOCK[1])
+    ux, uy = (ARROW_TIP[0] - NOCK[0]) / length, (ARROW_TIP[1] - NOCK[1]) / length
+
+    def point(along, across):
+        return (NOCK[0] + along * ux - across * uy, NOCK[1] + along * uy + across * ux)
+
+    head_length = 5.5
+    head_half = 0.45 * head_length + 0.3
+    head = [point(length - head_length, -head_half), point(length + 0.3, 0.0),
+            point(length - head_length, head_half)]
+    feathers = [[point(0.0, side * 0.6), point(0.0, side * 2.6), point(6.0, side * 0.8),
+                 point(6.0, side * 0.6)] for side in (-1, 1)]
+    return point(-0.5, 0.0), point(length - head_length + 0.5, 0.0), head, feathers
+
+
+def icon_svg(strokes):
+    shaft_start, shaft_end, head, feathers = arrow_shapes()
+    string = svg_points([LIMB_START, NOCK, LIMB_END])
+    outer, inner, _ = limb_outlines(strokes, 0.0)
+    body_outer, body_inner, centre = limb_outlines(strokes, strokes.outline)
+    lines = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">',
+        "<title>Balistrophe</title>",
+    ]
+    if strokes.edge:
+        lines.append(f'<polyline points="{string}" fill="none" stroke="{svg_colour(BLACK)}" '
+                     f'stroke-width="{strokes.string + 2 * strokes.edge:g}" '
+                     'stroke-linejoin="round"/>')
+    lines.append(f'<polyline points="{string}" fill="none" stroke="{svg_colour(LIGHT_GREY)}" '
+                 f'stroke-width="{strokes.string:g}" stroke-linejoin="round"/>')
+    lines.append(f'<polygon points="{svg_points(outer + inner[::-1])}" '
+                 f'fill="{svg_colour(BLACK)}"/>')
+    lines.append(f'<polygon points="{svg_points(body_outer + body_inner[::-1])}" '
+                 f'fill="{svg_colour(LIGHT_GREY)}"/>')
+    lines.append(f'<polygon points="{svg_points(body_outer + centre[::-1])}" '
+                 f'fill="{svg_colour(WHITE)}"/>')
+    shaft = (f'x1="{shaft_start[0]:.3f}" y1="{shaft_start[1]:.3f}" '
+             f'x2="{shaft_end[0]:.3f}" y2="{shaft_end[1]:.3f}"')
+    arrow_parts = [(feather, CYAN) for feather in feathers] + [(head, RED)]
+    if strokes.edge:
+        lines.append(f'<line {shaft} stroke="{svg_colour(BLACK)}" '
+                     f'stroke-width="{strokes.shaft + 2 * strokes.edge:g}"/>')
+        for shape, _ in arrow_parts:
+            lines.append(f'<polygon points="{svg_points(shape)}" fill="{svg_colour(BLACK)}" '
+                         f'stroke="{svg_colour(BLACK)}" stroke-width="{2 * strokes.edge:g}" '
+                         'stroke-linejoin="round"/>')
+    lines.append(f'<line {shaft} stroke="{svg_colour(YELLOW)}" '
+                 f'stroke-width="{strokes.shaft:g}"/>')
+    for shape, colour in arrow_parts:
+        lines.append(f'<polygon points="{svg_points(shape)}" fill="{svg_colour(colour)}"/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
 # --- The badge -----------------------------------------------------------------------------------
 
 BADGE_WIDTH, BADGE_HEIGHT = 46, 45
@@ -359,8 +447,32 @@ def ico_bytes(png):
 
 
 # The sizes of the desktop's icon theme besides the icon's own 32 pixels.
-ENLARGED_THEME_SIZES = [64, 128, 256]
-RESAMPLED_THEME_SIZES = [16, 22, 24, 48]
+THEME_SIZES = [16, 22, 24, 48, 64, 128, 256]
+
+
+def render_svg(svg_path, size, png_path):
+    """Renders the SVG file at size x size pixels into a PNG file with rsvg-convert (Debian
+    package librsvg2-bin; RSVG_CONVERT names another one)."""
+    command = [os.environ.get("RSVG_CONVERT", "rsvg-convert"), "--width", str(size),
+               "--height", str(size), "--output", str(png_path), str(svg_path)]
+    try:
+        subprocess.run(command, check=True)
+    except FileNotFoundError:
+        sys.exit(f"make_pictures.py: {command[0]} not found (Debian package librsvg2-bin)")
+
+
+def write_theme_icons(here):
+    """The scalable icon and the theme's PNG sizes rendered from it; the small sizes come from
+    the same drawing with heavier strokes."""
+    svg_path = here / "balistrophe.svg"
+    svg_path.write_text(icon_svg(LARGE_STROKES))
+    with tempfile.TemporaryDirectory() as work_dir:
+        small_svg_path = pathlib.Path(work_dir) / "balistrophe-small.svg"
+        small_svg_path.write_text(icon_svg(SMALL_STROKES))
+        for size in [ICON_SIZE] + THEME_SIZES:
+            name = "balistrophe.png" if size == ICON_SIZE else f"balistrophe-{size}.png"
+            source = small_svg_path if size <= LARGEST_SMALL_SIZE else svg_path
+            render_svg(source, size, here / name)
 
 
 # --- Main ----------------------------------------------------------------------------------------
@@ -383,11 +495,7 @@ def main():
     (here / "mainicon.xpm").write_text(xpm_text(icon, "mainicon"))
     (here / "tavrel.xpm").write_text(xpm_text(badge, "tavrel"))
     (here / "cible.xpm").write_text(xpm_text(target, "cible"))
-    (here / "balistrophe.png").write_bytes(png_bytes(icon))
-    for size in ENLARGED_THEME_SIZES:
-        (here / f"balistrophe-{size}.png").write_bytes(png_bytes(icon.scaled(size // ICON_SIZE)))
-    for size in RESAMPLED_THEME_SIZES:
-        (here / f"balistrophe-{size}.png").write_bytes(png_bytes(icon.resampled(size)))
+    write_theme_icons(here)
     (here / "balistrophe.ico").write_bytes(ico_bytes(png_bytes(icon)))
 
     if arguments.preview:

@@ -77,6 +77,9 @@ for icon in "${icons[@]}"; do
         awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
     [ "${width}x${height}" = "$folder" ] || fail "the icon in $folder is ${width}x${height}"
 done
+scalable=$share/icons/hicolor/scalable/apps/balistrophe.svg
+[ -f "$scalable" ] || fail "the scalable icon is not installed"
+grep -q '<svg ' "$scalable" || fail "the scalable icon is not an SVG picture"
 
 echo "== cpack"
 package_dir=$work_dir/package
