@@ -2,7 +2,10 @@
 // the trail of the default flight pixel by pixel, then closes the window as a window manager
 // would and requires a clean exit.
 //
-// Usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly]
+// Usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge]
+// With --badge it double-clicks the badge, with a stand-in for the desktop's opener that records
+// the addresses it is asked to open, and requires the home page to be opened once, then once
+// more by a single click.
 // The X server is the one named by DISPLAY. SMOKE_WRAPPER, when set, is a command line put in
 // front of the program (for example a memory checker); every wait is then more generous.
 
@@ -25,6 +28,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -61,6 +66,12 @@ constexpr int kStartTop = kPanelTop + 289;
 constexpr int kStartWidth = 73;
 constexpr int kStartHeight = 28;
 
+// The badge, inside the panel.
+constexpr int kBadgeLeft = kPanelLeft + 27;
+constexpr int kBadgeTop = kPanelTop + 409;
+constexpr int kBadgeSize = 45;
+constexpr const char* kHomePage = "http://balistrophe.example.org/";
+
 using driver::Child;
 using driver::DescribeStatus;
 using driver::Failure;
@@ -72,6 +83,7 @@ struct Options {
     std::string program;
     std::optional<std::string> screenshot;
     bool fly = false;
+    bool badge = false;
 };
 
 struct Timeouts {
@@ -83,7 +95,7 @@ struct Timeouts {
 Options ParseOptions(int argc, char** argv)
 {
     if (argc < 2) {
-        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly]");
+        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge]");
     }
     Options options;
     options.program = argv[1];
@@ -91,6 +103,8 @@ Options ParseOptions(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--fly") {
             options.fly = true;
+        } else if (argument == "--badge") {
+            options.badge = true;
         } else if (argument == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
         } else {
@@ -301,6 +315,107 @@ void Click(Display* display, Window window, int x, int y)
     XSync(display, False);
 }
 
+// Two clicks of the left button in quick succession, well within any double-click interval.
+void DoubleClick(Display* display, Window window, int x, int y)
+{
+    const Rect geometry = RootGeometry(display, window);
+    XTestFakeMotionEvent(display, DefaultScreen(display), geometry.left + x, geometry.top + y, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(100ms);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(20ms);
+        XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(40ms);
+    }
+}
+
+// Stands in for the desktop's opener (xdg-open, found first on PATH): records each address it
+// is given, one a line, in a file of its own folder. The folder goes with it.
+class RecordingOpener {
+public:
+    RecordingOpener()
+    {
+        std::string folder = std::filesystem::temp_directory_path() / "balistrophe-opener-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr) {
+            throw Failure("cannot make a folder for the stand-in opener");
+        }
+        folder_ = folder;
+        const std::filesystem::path script = folder_ / "xdg-open";
+        std::ofstream{script} << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (folder_ / "opened").string()
+                              << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        const std::string searched = folder_.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+        setenv("PATH", searched.c_str(), 1);
+    }
+
+    RecordingOpener(const RecordingOpener&) = delete;
+    RecordingOpener& operator=(const RecordingOpener&) = delete;
+
+    ~RecordingOpener()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    [[nodiscard]] std::vector<std::string> Addresses() const
+    {
+        std::vector<std::string> addresses;
+        std::ifstream file{folder_ / "opened"};
+        for (std::string line; std::getline(file, line);) {
+            addresses.push_back(line);
+        }
+        return addresses;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::string DescribeAddresses(const std::vector<std::string>& addresses)
+{
+    std::string text = std::to_string(addresses.size()) + " address(es):";
+    for (const std::string& address : addresses) {
+        text += " \"" + address + "\"";
+    }
+    return text;
+}
+
+// Waits until the opener has recorded `count` addresses, then as long again for any more.
+std::vector<std::string> WaitForAddresses(const RecordingOpener& opener, std::size_t count,
+                                          Clock::duration timeout)
+{
+    const auto start = Clock::now();
+    while (Clock::now() < start + timeout && opener.Addresses().size() < count) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(std::max<Clock::duration>(Clock::now() - start, 1s));
+    return opener.Addresses();
+}
+
+void DoubleClickTheBadge(Display* display, Window window, const RecordingOpener& opener,
+                         Clock::duration timeout)
+{
+    const int x = kBadgeLeft + kBadgeSize / 2;
+    const int y = kBadgeTop + kBadgeSize / 2;
+    DoubleClick(display, window, x, y);
+    const std::vector<std::string> once = WaitForAddresses(opener, 1, timeout);
+    if (once != std::vector<std::string>{kHomePage}) {
+        throw Failure("a double click on the badge asked the desktop to open " + DescribeAddresses(once) +
+                      "; expected the home page once");
+    }
+    Click(display, window, x, y);
+    const std::vector<std::string> twice = WaitForAddresses(opener, 2, timeout);
+    if (twice != std::vector<std::string>{kHomePage, kHomePage}) {
+        throw Failure("after a double click and a click on the badge the desktop was asked to open " +
+                      DescribeAddresses(twice) + "; expected the home page twice");
+    }
+    std::printf("smoke: a double click on the badge opened the home page once, a click once more\n");
+}
+
 struct TrailPixel {
     int tick = 0;  // 0 is the launch point, where the first segment starts
     int x = 0;
@@ -416,6 +531,10 @@ int Run(const Options& options)
     const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 10s, 10s};
     command.push_back(options.program);
 
+    std::optional<RecordingOpener> opener;
+    if (options.badge) {
+        opener.emplace();
+    }
     const driver::XConnection connection;
     Display* display = connection.get();
     Child child(command, "smoke");
@@ -426,6 +545,9 @@ int Run(const Options& options)
         std::printf("smoke: window \"%s\" is %dx%d and centred\n", kWindowTitle, kWindowWidth, kWindowHeight);
         WaitUntilPainted(display, window, timeouts.window);
 
+        if (options.badge) {
+            DoubleClickTheBadge(display, window, *opener, timeouts.trail);
+        }
         if (options.fly) {
             Fly(display, window, options, timeouts.trail);
         } else if (options.screenshot) {
