@@ -5,7 +5,8 @@
 // Usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge]
 // With --badge it double-clicks the badge, with a stand-in for the desktop's opener that records
 // the addresses it is asked to open, and requires the home page to be opened once, then once
-// more by a single click.
+// more by a single click. With --outlines it requires every uncovered edge of both rails to
+// show, on a screen scaled by QT_SCALE_FACTOR (which the program gets too).
 // The X server is the one named by DISPLAY. SMOKE_WRAPPER, when set, is a command line put in
 // front of the program (for example a memory checker); every wait is then more generous.
 
@@ -84,6 +85,7 @@ struct Options {
     std::optional<std::string> screenshot;
     bool fly = false;
     bool badge = false;
+    bool outlines = false;
 };
 
 struct Timeouts {
@@ -95,7 +97,8 @@ struct Timeouts {
 Options ParseOptions(int argc, char** argv)
 {
     if (argc < 2) {
-        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge]");
+        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge] "
+                      "[--outlines]");
     }
     Options options;
     options.program = argv[1];
@@ -105,6 +108,8 @@ Options ParseOptions(int argc, char** argv)
             options.fly = true;
         } else if (argument == "--badge") {
             options.badge = true;
+        } else if (argument == "--outlines") {
+            options.outlines = true;
         } else if (argument == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
         } else {
@@ -289,11 +294,25 @@ private:
     XImage* image_ = nullptr;
 };
 
-void WaitUntilPainted(Display* display, Window window, Clock::duration timeout)
+// The device pixels per pixel of the program's screen.
+double ScreenScale()
+{
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    return factor != nullptr && *factor != '\0' ? std::stod(factor) : 1.0;
+}
+
+int ToDevice(int pixels, double scale)
+{
+    return static_cast<int>(std::lround(pixels * scale));
+}
+
+void WaitUntilPainted(Display* display, Window window, Clock::duration timeout, double scale = 1)
 {
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        if (Screenshot(display, window).ShowsPaint(kStartLeft, kStartTop, kStartWidth, kStartHeight)) {
+        if (Screenshot(display, window)
+                .ShowsPaint(ToDevice(kStartLeft, scale), ToDevice(kStartTop, scale),
+                            ToDevice(kStartWidth, scale), ToDevice(kStartHeight, scale))) {
             return;
         }
         std::this_thread::sleep_for(100ms);
@@ -414,6 +433,102 @@ void DoubleClickTheBadge(Display* display, Window window, const RecordingOpener&
                       DescribeAddresses(twice) + "; expected the home page twice");
     }
     std::printf("smoke: a double click on the badge opened the home page once, a click once more\n");
+}
+
+// The smallest rectangle that holds every pixel of `colour` inside `area`; empty when none.
+Rect BoundsOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& colour)
+{
+    int left = area.left + area.width;
+    int right = area.left - 1;
+    int top = area.top + area.height;
+    int bottom = area.top - 1;
+    for (int y = area.top; y < std::min(screenshot.Height(), area.top + area.height); ++y) {
+        for (int x = area.left; x < std::min(screenshot.Width(), area.left + area.width); ++x) {
+            if (screenshot.At(x, y) == colour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < left ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+int CountOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& colour)
+{
+    int count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            count += screenshot.At(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct Rail {
+    const char* name;
+    Rgb colour;
+    // Where the rail lies at the design size, in the window's pixels: the outline's first and
+    // last column and row.
+    int left;
+    int right;
+    int top;
+    int bottom;
+    // Whether the ends show on their own: the panel covers the right end of horiz, and the
+    // distance marker's yellow lies against its left end.
+    bool endsShow;
+};
+
+// Each rail's outline lies where its pixels' device pixels are (within a device pixel either
+// way), and each edge that shows holds the rail's colour along nearly all its length.
+void CheckRailOutlines(const Screenshot& screenshot, double scale)
+{
+    const Rail rails[] = {
+        {"vertic", {0, 128, 0}, 9, 23, 2, 432, true},
+        {"horiz", {255, 255, 0}, 24, 712, 431, 444, false},
+    };
+    for (const Rail& rail : rails) {
+        // Where the ends do not show, only the part between them is looked at.
+        const int first = rail.endsShow ? rail.left - 3 : rail.left + 10;
+        const int last = rail.endsShow ? rail.right + 3 : std::min(rail.right, kPanelLeft) - 10;
+        const Rect area{ToDevice(first, scale), ToDevice(rail.top - 3, scale),
+                        ToDevice(last - first + 1, scale), ToDevice(rail.bottom - rail.top + 7, scale)};
+        const Rect found = BoundsOfColour(screenshot, area, rail.colour);
+        const int expectedLeft = ToDevice(rail.left, scale);
+        const int expectedTop = ToDevice(rail.top, scale);
+        const int expectedBottom = ToDevice(rail.bottom + 1, scale) - 1;
+        const int expectedRight = ToDevice(rail.right + 1, scale) - 1;
+        const int right = found.left + found.width - 1;
+        const int bottom = found.top + found.height - 1;
+        const auto near = [](int actual, int expected) { return std::abs(actual - expected) <= 1; };
+        if (found.width == 0 || !near(found.top, expectedTop) || !near(bottom, expectedBottom) ||
+            (rail.endsShow && (!near(found.left, expectedLeft) || !near(right, expectedRight)))) {
+            throw Failure(std::string("the ") + rail.name + " rail's outline spans " + Describe(found) +
+                          " in device pixels; expected columns " + std::to_string(expectedLeft) + " to " +
+                          std::to_string(expectedRight) + ", rows " + std::to_string(expectedTop) + " to " +
+                          std::to_string(expectedBottom) + ", each within one");
+        }
+        const struct {
+            const char* name;
+            Rect line;
+            int length;
+        } edges[] = {
+            {"left", {found.left, found.top, 1, found.height}, rail.endsShow ? found.height : 0},
+            {"right", {right, found.top, 1, found.height}, rail.endsShow ? found.height : 0},
+            {"top", {found.left, found.top, found.width, 1}, found.width},
+            {"bottom", {found.left, bottom, found.width, 1}, found.width},
+        };
+        for (const auto& edge : edges) {
+            const int shown = CountOfColour(screenshot, edge.line, rail.colour);
+            if (shown < edge.length * 9 / 10) {
+                throw Failure(std::string("the ") + edge.name + " edge of the " + rail.name + " rail shows " +
+                              std::to_string(shown) + " of its " + std::to_string(edge.length) +
+                              " device pixels");
+            }
+        }
+    }
+    std::printf("smoke: both rails show every edge at scale %g\n", scale);
 }
 
 struct TrailPixel {
@@ -541,6 +656,21 @@ int Run(const Options& options)
 
     try {
         const Window window = WaitForWindow(display, child, timeouts.window);
+        if (options.outlines) {
+            // On a scaled screen the window's size and place are in device pixels.
+            const double scale = ScreenScale();
+            WaitUntilPainted(display, window, timeouts.window, scale);
+            CheckRailOutlines(Screenshot(display, window), scale);
+            if (options.screenshot) {
+                Screenshot(display, window).Save(*options.screenshot);
+            }
+            RequestClose(display, window);
+            const auto status = child.WaitForExit(timeouts.exit);
+            if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+                throw Failure("the program did not close cleanly");
+            }
+            return 0;
+        }
         CheckCentred(display, window);
         std::printf("smoke: window \"%s\" is %dx%d and centred\n", kWindowTitle, kWindowWidth, kWindowHeight);
         WaitUntilPainted(display, window, timeouts.window);
