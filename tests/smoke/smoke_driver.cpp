@@ -435,15 +435,26 @@ void DoubleClickTheBadge(Display* display, Window window, const RecordingOpener&
     std::printf("smoke: a double click on the badge opened the home page once, a click once more\n");
 }
 
+// `area` without what lies outside the screenshot.
+Rect InsideScreenshot(const Screenshot& screenshot, const Rect& area)
+{
+    const int left = std::max(0, area.left);
+    const int top = std::max(0, area.top);
+    const int right = std::min(screenshot.Width(), area.left + area.width);
+    const int bottom = std::min(screenshot.Height(), area.top + area.height);
+    return right <= left || bottom <= top ? Rect{} : Rect{left, top, right - left, bottom - top};
+}
+
 // The smallest rectangle that holds every pixel of `colour` inside `area`; empty when none.
 Rect BoundsOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& colour)
 {
-    int left = area.left + area.width;
-    int right = area.left - 1;
-    int top = area.top + area.height;
-    int bottom = area.top - 1;
-    for (int y = area.top; y < std::min(screenshot.Height(), area.top + area.height); ++y) {
-        for (int x = area.left; x < std::min(screenshot.Width(), area.left + area.width); ++x) {
+    const Rect inside = InsideScreenshot(screenshot, area);
+    int left = inside.left + inside.width;
+    int right = inside.left - 1;
+    int top = inside.top + inside.height;
+    int bottom = inside.top - 1;
+    for (int y = inside.top; y < inside.top + inside.height; ++y) {
+        for (int x = inside.left; x < inside.left + inside.width; ++x) {
             if (screenshot.At(x, y) == colour) {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -457,9 +468,10 @@ Rect BoundsOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& c
 
 int CountOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& colour)
 {
+    const Rect inside = InsideScreenshot(screenshot, area);
     int count = 0;
-    for (int y = area.top; y < area.top + area.height; ++y) {
-        for (int x = area.left; x < area.left + area.width; ++x) {
+    for (int y = inside.top; y < inside.top + inside.height; ++y) {
+        for (int x = inside.left; x < inside.left + inside.width; ++x) {
             count += screenshot.At(x, y) == colour ? 1 : 0;
         }
     }
