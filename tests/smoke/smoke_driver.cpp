@@ -334,7 +334,9 @@ void Click(Display* display, Window window, int x, int y)
     XSync(display, False);
 }
 
-// Two clicks of the left button in quick succession, well within any double-click interval.
+// Two clicks of the left button in quick succession. The four button events go to the server
+// in one batch, so that they reach it well within any double-click interval even on a busy
+// machine (the program times them by the server's clock).
 void DoubleClick(Display* display, Window window, int x, int y)
 {
     const Rect geometry = RootGeometry(display, window);
@@ -343,12 +345,9 @@ void DoubleClick(Display* display, Window window, int x, int y)
     std::this_thread::sleep_for(100ms);
     for (int click = 0; click < 2; ++click) {
         XTestFakeButtonEvent(display, Button1, True, CurrentTime);
-        XSync(display, False);
-        std::this_thread::sleep_for(20ms);
         XTestFakeButtonEvent(display, Button1, False, CurrentTime);
-        XSync(display, False);
-        std::this_thread::sleep_for(40ms);
     }
+    XSync(display, False);
 }
 
 // Stands in for the desktop's opener (xdg-open, found first on PATH): records each address it
