@@ -308,6 +308,17 @@ void Container::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+// The second press of a double click captures the pointer as a press does, but its release is
+// no second click.
+void Container::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    captured_ = graphicControlAt(event->position().toPoint());
+    pressed_ = nullptr;
+}
+
 void Container::childEvent(QChildEvent* event)
 {
     QWidget::childEvent(event);

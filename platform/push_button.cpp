@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace platform {
 
@@ -25,6 +26,12 @@ void PushButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+// Qt would take the second press for a press of its own, and its release for a second click.
+void PushButton::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
 }
 
 void PushButton::focusOutEvent(QFocusEvent* event)

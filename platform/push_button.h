@@ -6,7 +6,8 @@
 namespace platform {
 
 // A push button as the desktop's own buttons behave. With the focus, Space, Return and Enter
-// click it, without it being anybody's default button. A button that loses the focus because it
+// click it, without it being anybody's default button. The second press of a double click is no
+// second click. A button that loses the focus because it
 // is disabled (Qt then moves the focus on to the next control) takes it back when it is enabled
 // again, unless the focus has been put elsewhere meanwhile.
 class PushButton : public QPushButton {
@@ -18,6 +19,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 

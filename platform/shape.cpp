@@ -2,7 +2,55 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
+
+namespace {
+
+// One axis of the painter's mapping from the control's pixels onto the device pixels of its
+// container's picture, where the control covers the device pixels `first` to `last`.
+struct DeviceAxis {
+    qreal scale = 1;
+    qreal offset = 0;
+    int first = 0;
+    int last = 0;
+
+    DeviceAxis(qreal scale, qreal offset, int length)
+        : scale{scale}, offset{offset}, first{qRound(offset)}, last{qRound(offset + scale * length) - 1}
+    {
+    }
+
+    // Where a one-pixel line drawn at `position` lands on the device: the device pixel its
+    // mapped coordinate falls in.
+    [[nodiscard]] int devicePixelOf(qreal position) const
+    {
+        const qreal mapped = offset + scale * position;
+        const qreal nearest = std::round(mapped);
+        return static_cast<int>(std::floor(std::abs(mapped - nearest) < 1e-6 ? nearest : mapped));
+    }
+
+    [[nodiscard]] bool landsInside(int position) const
+    {
+        const int pixel = devicePixelOf(position);
+        return pixel >= first && pixel <= last;
+    }
+
+    // The device pixel of the control nearest to where a line at `position` lands.
+    [[nodiscard]] int keptInside(int position) const
+    {
+        return std::clamp(devicePixelOf(position), first, last);
+    }
+
+    // A position, in the control's pixels, whose line lands in the middle of that device pixel.
+    [[nodiscard]] qreal positionKeptInside(int position) const
+    {
+        return landsInside(position) ? position : (keptInside(position) + 0.5 - offset) / scale;
+    }
+};
+
+}  // namespace
 
 Shape::Shape(Container* parent) : GraphicControl{parent}
 {
@@ -16,10 +64,35 @@ void Shape::paint(QPainter& painter) const
     painter.setBrush(brush_ ? QBrush{brush_->resolve()} : QBrush{Qt::NoBrush});
     // The outline runs along the outermost pixels of the control.
     const QRect outline{0, 0, width() - 1, height() - 1};
-    if (kind_ == Kind::Rectangle) {
-        painter.drawRect(outline);
+    const QTransform toDevice = painter.transform();
+    const DeviceAxis across{toDevice.m11(), toDevice.dx(), width()};
+    const DeviceAxis down{toDevice.m22(), toDevice.dy(), height()};
+    if (across.last < across.first || down.last < down.first) {
+        return;  // Too small to cover a device pixel of its own.
+    }
+    // On a fractional scale an edge that starts part way into a device pixel lands on the
+    // neighbour's pixel, outside the control, and would be lost: each edge is then moved onto the
+    // device pixel the control covers nearest to where it would have landed. A rectangle is then
+    // drawn on the device pixels themselves; an ellipse keeps the scale, since Qt fills a flat
+    // ellipse drawn unscaled beyond its rectangle and the clip.
+    const bool edgesInside = across.landsInside(0) && across.landsInside(width() - 1) &&
+                             down.landsInside(0) && down.landsInside(height() - 1);
+    if (edgesInside) {
+        if (kind_ == Kind::Rectangle) {
+            painter.drawRect(outline);
+        } else {
+            painter.drawEllipse(outline);
+        }
+    } else if (kind_ == Kind::Rectangle) {
+        const QPoint topLeft{across.keptInside(0), down.keptInside(0)};
+        const QPoint bottomRight{across.keptInside(width() - 1), down.keptInside(height() - 1)};
+        painter.setTransform(QTransform::fromTranslate(topLeft.x(), topLeft.y()));
+        painter.drawRect(QRect{0, 0, bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()});
+        painter.setTransform(toDevice);
     } else {
-        painter.drawEllipse(outline);
+        painter.drawEllipse(
+            QRectF{QPointF{across.positionKeptInside(0), down.positionKeptInside(0)},
+                   QPointF{across.positionKeptInside(width() - 1), down.positionKeptInside(height() - 1)}});
     }
 }
 

@@ -1,6 +1,6 @@
 // The main window in the environments a user may bring: a locale whose decimal separator is longer
 // than one character, a scaled screen (this executable runs again with QT_SCALE_FACTOR at 2,
-// 1.5, 1.25 and 0.5), no web browser at all, assistive technology, and a keyboard without a
+// 1.5, 1.25, 1.75, 0.75 and 0.5), no web browser at all, assistive technology, and a keyboard without a
 // mouse.
 
 #include "flight/flight_model.h"
@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -234,6 +235,55 @@ private Q_SLOTS:
                      qPrintable(u"%1 shows nothing but the panel's face"_s.arg(QString::fromLatin1(name))));
             QVERIFY2(PixelsOfColour(image, pixels, black) < pixels.width() * pixels.height() / 2,
                      qPrintable(u"%1 is mostly black"_s.arg(QString::fromLatin1(name))));
+        }
+    }
+
+    // Both rails show every edge of their outline that the panel leaves uncovered, on any
+    // screen: the device columns or rows of each edge's pixels hold the rail's colour along most
+    // of its length.
+    void theRailsShowEveryEdge_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<bool>("rightEdgeShows");
+        QTest::newRow("vertic") << u"vertic"_s << QColor{0, 128, 0} << true;
+        // Its right end lies under the panel.
+        QTest::newRow("horiz") << u"horiz"_s << QColor{255, 255, 0} << false;
+    }
+
+    void theRailsShowEveryEdge()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        QFETCH(bool, rightEdgeShows);
+        ShownWindow window;
+        const QRect bounds = FindControl<platform::Shape>(*window.form, name)->bounds();
+        const qreal ratio = window->devicePixelRatioF();
+        const QImage image = window.screen();
+        // The device pixels the rail covers, and those of its outermost pixel at each edge.
+        const int left = qRound(bounds.left() * ratio);
+        const int right = qRound((bounds.right() + 1) * ratio) - 1;
+        const int top = qRound(bounds.top() * ratio);
+        const int bottom = qRound((bounds.bottom() + 1) * ratio) - 1;
+        const QRect edges[] = {
+            QRect{QPoint{left, top}, QPoint{std::max(left, qCeil((bounds.left() + 1) * ratio) - 1), bottom}},
+            QRect{QPoint{std::min(right, qFloor(bounds.right() * ratio)), top}, QPoint{right, bottom}},
+            QRect{QPoint{left, top}, QPoint{right, std::max(top, qCeil((bounds.top() + 1) * ratio) - 1)}},
+            QRect{QPoint{left, std::min(bottom, qFloor(bounds.bottom() * ratio))}, QPoint{right, bottom}},
+        };
+        const char* const edgeNames[] = {"left", "right", "top", "bottom"};
+        for (int edge = 0; edge < 4; ++edge) {
+            if (edge == 1 && !rightEdgeShows) {
+                continue;
+            }
+            const QRect band = edges[edge];
+            const int length = edge < 2 ? band.height() : band.width();
+            const int shown = PixelsOfColour(image, band, colour.rgb());
+            QVERIFY2(shown >= length * 9 / 10,
+                     qPrintable(u"the %1 edge shows %2 device pixels of the rail's colour, %3 long"_s
+                                    .arg(QString::fromLatin1(edgeNames[edge]))
+                                    .arg(shown)
+                                    .arg(length)));
         }
     }
 

@@ -197,6 +197,35 @@ private Q_SLOTS:
         QCOMPARE(opener_.addresses, expected);
     }
 
+    // The second press of a double click is no second click: the page opens once. A double click
+    // that starts beside the badge opens nothing, whatever its second press lands on.
+    void badgeDoubleClickOpensTheHomePageOnce_data()
+    {
+        QTest::addColumn<Place>("at");
+        QTest::addColumn<int>("opened");
+        QTest::newRow("on the badge") << Place::BadgeCentre << 1;
+        QTest::newRow("on the badge's undrawn background") << Place::BadgeCorner << 1;
+        QTest::newRow("beside the badge") << Place::PanelFace << 0;
+    }
+
+    void badgeDoubleClickOpensTheHomePageOnce()
+    {
+        QFETCH(Place, at);
+        QFETCH(int, opened);
+        const ShownWindow window;
+        const QPoint point = windowPoint(*window.form, at);
+        QTest::mouseMove(window->windowHandle(), point);
+        // Press, release, a second press that the platform reports as a double click, release.
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, point);
+        QCOMPARE(opener_.addresses.size(), opened);
+        if (opened > 0) {
+            QCOMPARE(opener_.addresses.first(), QStringLiteral("http://") + HomePageAddress);
+        }
+        // And a click after it opens the page again.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+        QCOMPARE(opener_.addresses.size(), 2 * opened);
+    }
+
     // A desktop that refuses the address is no business of the program: it says nothing.
     void refusedHomePageIsNotReported()
     {

@@ -7,6 +7,7 @@
 #include "platform/label.h"
 #include "platform/locale_settings.h"
 #include "platform/message_box.h"
+#include "platform/option_buttons.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/picture.h"
@@ -169,14 +170,14 @@ void TForm1::createPanelControls()
 
 void TForm1::createGroupBoxControls()
 {
-    planet1 = new QRadioButton{QStringLiteral("Terre"), GroupBox1};
+    planet1 = new RadioButton{QStringLiteral("Terre"), GroupBox1};
     planet1->setGeometry(13, 16, 47, 19);
     planet1->setChecked(true);
 
-    planet2 = new QRadioButton{QStringLiteral("Lune"), GroupBox1};
+    planet2 = new RadioButton{QStringLiteral("Lune"), GroupBox1};
     planet2->setGeometry(13, 53, 47, 19);
 
-    chkair = new QCheckBox{QStringLiteral("Air"), GroupBox1};
+    chkair = new CheckBox{QStringLiteral("Air"), GroupBox1};
     chkair->setGeometry(31, 35, 38, 17);
 }
 

@@ -24,7 +24,8 @@ at_exit 'rm -rf "$work_dir"'
 
 # -terminate ends the server when its last client goes, so it does not outlive a driver that is
 # killed outright.
-xserver_start_or_exit smoke 90 189 1280x1024x24 10 "$work_dir/xvfb.log" -terminate
+# SMOKE_SCREEN, if set, is the screen's size and depth (a scaled program needs room).
+xserver_start_or_exit smoke 90 189 "${SMOKE_SCREEN:-1280x1024x24}" 10 "$work_dir/xvfb.log" -terminate
 display=$xserver_display
 
 echo "smoke: Xvfb on display $display"

@@ -2,7 +2,11 @@
 // the trail of the default flight pixel by pixel, then closes the window as a window manager
 // would and requires a clean exit.
 //
-// Usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly]
+// Usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge]
+// With --badge it double-clicks the badge, with a stand-in for the desktop's opener that records
+// the addresses it is asked to open, and requires the home page to be opened once, then once
+// more by a single click. With --outlines it requires every uncovered edge of both rails to
+// show, on a screen scaled by QT_SCALE_FACTOR (which the program gets too).
 // The X server is the one named by DISPLAY. SMOKE_WRAPPER, when set, is a command line put in
 // front of the program (for example a memory checker); every wait is then more generous.
 
@@ -25,6 +29,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -61,6 +67,12 @@ constexpr int kStartTop = kPanelTop + 289;
 constexpr int kStartWidth = 73;
 constexpr int kStartHeight = 28;
 
+// The badge, inside the panel.
+constexpr int kBadgeLeft = kPanelLeft + 27;
+constexpr int kBadgeTop = kPanelTop + 409;
+constexpr int kBadgeSize = 45;
+constexpr const char* kHomePage = "http://balistrophe.example.org/";
+
 using driver::Child;
 using driver::DescribeStatus;
 using driver::Failure;
@@ -72,6 +84,8 @@ struct Options {
     std::string program;
     std::optional<std::string> screenshot;
     bool fly = false;
+    bool badge = false;
+    bool outlines = false;
 };
 
 struct Timeouts {
@@ -83,7 +97,8 @@ struct Timeouts {
 Options ParseOptions(int argc, char** argv)
 {
     if (argc < 2) {
-        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly]");
+        throw Failure("usage: smoke_driver <path-to-balistrophe> [--screenshot out.png] [--fly] [--badge] "
+                      "[--outlines]");
     }
     Options options;
     options.program = argv[1];
@@ -91,6 +106,10 @@ Options ParseOptions(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--fly") {
             options.fly = true;
+        } else if (argument == "--badge") {
+            options.badge = true;
+        } else if (argument == "--outlines") {
+            options.outlines = true;
         } else if (argument == "--screenshot" && i + 1 < argc) {
             options.screenshot = argv[++i];
         } else {
@@ -275,11 +294,25 @@ private:
     XImage* image_ = nullptr;
 };
 
-void WaitUntilPainted(Display* display, Window window, Clock::duration timeout)
+// The device pixels per pixel of the program's screen.
+double ScreenScale()
+{
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    return factor != nullptr && *factor != '\0' ? std::stod(factor) : 1.0;
+}
+
+int ToDevice(int pixels, double scale)
+{
+    return static_cast<int>(std::lround(pixels * scale));
+}
+
+void WaitUntilPainted(Display* display, Window window, Clock::duration timeout, double scale = 1)
 {
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
-        if (Screenshot(display, window).ShowsPaint(kStartLeft, kStartTop, kStartWidth, kStartHeight)) {
+        if (Screenshot(display, window)
+                .ShowsPaint(ToDevice(kStartLeft, scale), ToDevice(kStartTop, scale),
+                            ToDevice(kStartWidth, scale), ToDevice(kStartHeight, scale))) {
             return;
         }
         std::this_thread::sleep_for(100ms);
@@ -299,6 +332,214 @@ void Click(Display* display, Window window, int x, int y)
     std::this_thread::sleep_for(50ms);
     XTestFakeButtonEvent(display, Button1, False, CurrentTime);
     XSync(display, False);
+}
+
+// Two clicks of the left button in quick succession. The four button events go to the server
+// in one batch, so that they reach it well within any double-click interval even on a busy
+// machine (the program times them by the server's clock).
+void DoubleClick(Display* display, Window window, int x, int y)
+{
+    const Rect geometry = RootGeometry(display, window);
+    XTestFakeMotionEvent(display, DefaultScreen(display), geometry.left + x, geometry.top + y, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(100ms);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+    }
+    XSync(display, False);
+}
+
+// Stands in for the desktop's opener (xdg-open, found first on PATH): records each address it
+// is given, one a line, in a file of its own folder. The folder goes with it.
+class RecordingOpener {
+public:
+    RecordingOpener()
+    {
+        std::string folder = std::filesystem::temp_directory_path() / "balistrophe-opener-XXXXXX";
+        if (mkdtemp(folder.data()) == nullptr) {
+            throw Failure("cannot make a folder for the stand-in opener");
+        }
+        folder_ = folder;
+        const std::filesystem::path script = folder_ / "xdg-open";
+        std::ofstream{script} << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << (folder_ / "opened").string()
+                              << "'\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        const std::string searched = folder_.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+        setenv("PATH", searched.c_str(), 1);
+    }
+
+    RecordingOpener(const RecordingOpener&) = delete;
+    RecordingOpener& operator=(const RecordingOpener&) = delete;
+
+    ~RecordingOpener()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    [[nodiscard]] std::vector<std::string> Addresses() const
+    {
+        std::vector<std::string> addresses;
+        std::ifstream file{folder_ / "opened"};
+        for (std::string line; std::getline(file, line);) {
+            addresses.push_back(line);
+        }
+        return addresses;
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::string DescribeAddresses(const std::vector<std::string>& addresses)
+{
+    std::string text = std::to_string(addresses.size()) + " address(es):";
+    for (const std::string& address : addresses) {
+        text += " \"" + address + "\"";
+    }
+    return text;
+}
+
+// Waits until the opener has recorded `count` addresses, then as long again for any more.
+std::vector<std::string> WaitForAddresses(const RecordingOpener& opener, std::size_t count,
+                                          Clock::duration timeout)
+{
+    const auto start = Clock::now();
+    while (Clock::now() < start + timeout && opener.Addresses().size() < count) {
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(std::max<Clock::duration>(Clock::now() - start, 1s));
+    return opener.Addresses();
+}
+
+void DoubleClickTheBadge(Display* display, Window window, const RecordingOpener& opener,
+                         Clock::duration timeout)
+{
+    const int x = kBadgeLeft + kBadgeSize / 2;
+    const int y = kBadgeTop + kBadgeSize / 2;
+    DoubleClick(display, window, x, y);
+    const std::vector<std::string> once = WaitForAddresses(opener, 1, timeout);
+    if (once != std::vector<std::string>{kHomePage}) {
+        throw Failure("a double click on the badge asked the desktop to open " + DescribeAddresses(once) +
+                      "; expected the home page once");
+    }
+    Click(display, window, x, y);
+    const std::vector<std::string> twice = WaitForAddresses(opener, 2, timeout);
+    if (twice != std::vector<std::string>{kHomePage, kHomePage}) {
+        throw Failure("after a double click and a click on the badge the desktop was asked to open " +
+                      DescribeAddresses(twice) + "; expected the home page twice");
+    }
+    std::printf("smoke: a double click on the badge opened the home page once, a click once more\n");
+}
+
+// `area` without what lies outside the screenshot.
+Rect InsideScreenshot(const Screenshot& screenshot, const Rect& area)
+{
+    const int left = std::max(0, area.left);
+    const int top = std::max(0, area.top);
+    const int right = std::min(screenshot.Width(), area.left + area.width);
+    const int bottom = std::min(screenshot.Height(), area.top + area.height);
+    return right <= left || bottom <= top ? Rect{} : Rect{left, top, right - left, bottom - top};
+}
+
+// The smallest rectangle that holds every pixel of `colour` inside `area`; empty when none.
+Rect BoundsOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& colour)
+{
+    const Rect inside = InsideScreenshot(screenshot, area);
+    int left = inside.left + inside.width;
+    int right = inside.left - 1;
+    int top = inside.top + inside.height;
+    int bottom = inside.top - 1;
+    for (int y = inside.top; y < inside.top + inside.height; ++y) {
+        for (int x = inside.left; x < inside.left + inside.width; ++x) {
+            if (screenshot.At(x, y) == colour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return right < left ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+int CountOfColour(const Screenshot& screenshot, const Rect& area, const Rgb& colour)
+{
+    const Rect inside = InsideScreenshot(screenshot, area);
+    int count = 0;
+    for (int y = inside.top; y < inside.top + inside.height; ++y) {
+        for (int x = inside.left; x < inside.left + inside.width; ++x) {
+            count += screenshot.At(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+struct Rail {
+    const char* name;
+    Rgb colour;
+    // Where the rail lies at the design size, in the window's pixels: the outline's first and
+    // last column and row.
+    int left;
+    int right;
+    int top;
+    int bottom;
+    // Whether the ends show on their own: the panel covers the right end of horiz, and the
+    // distance marker's yellow lies against its left end.
+    bool endsShow;
+};
+
+// Each rail's outline lies where its pixels' device pixels are (within a device pixel either
+// way), and each edge that shows holds the rail's colour along nearly all its length.
+void CheckRailOutlines(const Screenshot& screenshot, double scale)
+{
+    const Rail rails[] = {
+        {"vertic", {0, 128, 0}, 9, 23, 2, 432, true},
+        {"horiz", {255, 255, 0}, 24, 712, 431, 444, false},
+    };
+    for (const Rail& rail : rails) {
+        // Where the ends do not show, only the part between them is looked at.
+        const int first = rail.endsShow ? rail.left - 3 : rail.left + 10;
+        const int last = rail.endsShow ? rail.right + 3 : std::min(rail.right, kPanelLeft) - 10;
+        const Rect area{ToDevice(first, scale), ToDevice(rail.top - 3, scale),
+                        ToDevice(last - first + 1, scale), ToDevice(rail.bottom - rail.top + 7, scale)};
+        const Rect found = BoundsOfColour(screenshot, area, rail.colour);
+        const int expectedLeft = ToDevice(rail.left, scale);
+        const int expectedTop = ToDevice(rail.top, scale);
+        const int expectedBottom = ToDevice(rail.bottom + 1, scale) - 1;
+        const int expectedRight = ToDevice(rail.right + 1, scale) - 1;
+        const int right = found.left + found.width - 1;
+        const int bottom = found.top + found.height - 1;
+        const auto near = [](int actual, int expected) { return std::abs(actual - expected) <= 1; };
+        if (found.width == 0 || !near(found.top, expectedTop) || !near(bottom, expectedBottom) ||
+            (rail.endsShow && (!near(found.left, expectedLeft) || !near(right, expectedRight)))) {
+            throw Failure(std::string("the ") + rail.name + " rail's outline spans " + Describe(found) +
+                          " in device pixels; expected columns " + std::to_string(expectedLeft) + " to " +
+                          std::to_string(expectedRight) + ", rows " + std::to_string(expectedTop) + " to " +
+                          std::to_string(expectedBottom) + ", each within one");
+        }
+        const struct {
+            const char* name;
+            Rect line;
+            int length;
+        } edges[] = {
+            {"left", {found.left, found.top, 1, found.height}, rail.endsShow ? found.height : 0},
+            {"right", {right, found.top, 1, found.height}, rail.endsShow ? found.height : 0},
+            {"top", {found.left, found.top, found.width, 1}, found.width},
+            {"bottom", {found.left, bottom, found.width, 1}, found.width},
+        };
+        for (const auto& edge : edges) {
+            const int shown = CountOfColour(screenshot, edge.line, rail.colour);
+            if (shown < edge.length * 9 / 10) {
+                throw Failure(std::string("the ") + edge.name + " edge of the " + rail.name + " rail shows " +
+                              std::to_string(shown) + " of its " + std::to_string(edge.length) +
+                              " device pixels");
+            }
+        }
+    }
+    std::printf("smoke: both rails show every edge at scale %g\n", scale);
 }
 
 struct TrailPixel {
@@ -416,16 +657,38 @@ int Run(const Options& options)
     const Timeouts timeouts = wrapped ? Timeouts{60s, 30s, 60s} : Timeouts{20s, 10s, 10s};
     command.push_back(options.program);
 
+    std::optional<RecordingOpener> opener;
+    if (options.badge) {
+        opener.emplace();
+    }
     const driver::XConnection connection;
     Display* display = connection.get();
     Child child(command, "smoke");
 
     try {
         const Window window = WaitForWindow(display, child, timeouts.window);
+        if (options.outlines) {
+            // On a scaled screen the window's size and place are in device pixels.
+            const double scale = ScreenScale();
+            WaitUntilPainted(display, window, timeouts.window, scale);
+            CheckRailOutlines(Screenshot(display, window), scale);
+            if (options.screenshot) {
+                Screenshot(display, window).Save(*options.screenshot);
+            }
+            RequestClose(display, window);
+            const auto status = child.WaitForExit(timeouts.exit);
+            if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+                throw Failure("the program did not close cleanly");
+            }
+            return 0;
+        }
         CheckCentred(display, window);
         std::printf("smoke: window \"%s\" is %dx%d and centred\n", kWindowTitle, kWindowWidth, kWindowHeight);
         WaitUntilPainted(display, window, timeouts.window);
 
+        if (options.badge) {
+            DoubleClickTheBadge(display, window, *opener, timeouts.trail);
+        }
         if (options.fly) {
             Fly(display, window, options, timeouts.trail);
         } else if (options.screenshot) {
