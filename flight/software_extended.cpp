@@ -123,7 +123,7 @@ uint64_t RoundShiftRight(uint64_t value, int count)
 }
 
 // kUnsupported: an encoding without its integer bit where the exponent is not zero, which the
-// hardware has not accepted as an operand since the 80387.
+// hardware rejects as an operand.
 enum class Kind { kZero, kFinite, kInfinity, kNaN, kUnsupported };
 
 // A finite non-zero value is significand × 2^(exponent − 63) with the significand's top bit set.
