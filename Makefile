@@ -2,10 +2,11 @@
 # and runs every test, then the same tests under the address and undefined-behaviour sanitizers.
 # `make run` and `make build` use build/default; `make test` has its own build folders
 # (build/test, build/test-sanitize), where warnings are errors and no test may be left out.
+# `make quick` builds build/default and runs only the in-process tests there.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build deps clean
+.PHONY: run test quick build deps clean
 
 run: build
 	./build/default/window/balistrophe
@@ -23,6 +24,10 @@ test: deps
 	cmake --build --preset test-sanitize -j $(JOBS)
 	ctest --preset test-sanitize -j $(JOBS) --output-junit ctest-results.xml
 	@$(call NOTHING_SKIPPED,build/test-sanitize)
+
+# Leaves out the tests that start an X server, the style and package checks and the aarch64 run.
+quick: build
+	ctest --preset quick -j $(JOBS)
 
 build: deps
 	cmake --preset default

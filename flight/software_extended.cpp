@@ -122,7 +122,9 @@ uint64_t RoundShiftRight(uint64_t value, int count)
     return integer;
 }
 
-enum class Kind { kZero, kFinite, kInfinity, kNaN };
+// kUnsupported: an encoding without its integer bit where the exponent is not zero, which the
+// hardware rejects as an operand.
+enum class Kind { kZero, kFinite, kInfinity, kNaN, kUnsupported };
 
 // A finite non-zero value is significand × 2^(exponent − 63) with the significand's top bit set.
 struct Unpacked {
@@ -138,10 +140,11 @@ Unpacked Unpack(SoftwareExtended value)
     unpacked.negative = (value.SignExponent() & kSignBit) != 0;
     const int field = value.SignExponent() & kInfinityExponent;
     const uint64_t significand = value.Significand();
-    if (field == kInfinityExponent) {
+    if (field != 0 && (significand & kIntegerBit) == 0) {
+        // An unnormal, a pseudo-infinity or a pseudo-NaN, which the hardware rejects as invalid.
+        unpacked.kind = Kind::kUnsupported;
+    } else if (field == kInfinityExponent) {
         unpacked.kind = significand == kIntegerBit ? Kind::kInfinity : Kind::kNaN;
-    } else if (field != 0 && (significand & kIntegerBit) == 0) {
-        unpacked.kind = Kind::kNaN;  // an "unnormal", which the hardware rejects as invalid
     } else if (significand == 0) {
         unpacked.kind = Kind::kZero;
     } else {
@@ -179,10 +182,36 @@ SoftwareExtended Quieted(SoftwareExtended nan)
     return SoftwareExtended::FromBits(nan.SignExponent(), nan.Significand() | kIntegerBit | kQuietBit);
 }
 
-// An operation with a NaN operand gives that NaN, quieted; the left one when both are.
-std::optional<SoftwareExtended> NaNOperand(const Unpacked& a, SoftwareExtended left, const Unpacked& b,
-                                           SoftwareExtended right)
+bool IsQuiet(SoftwareExtended nan)
 {
+    return (nan.Significand() & kQuietBit) != 0;
+}
+
+// Of two NaNs, the one the hardware passes on: a quiet one over a signalling one, then the one
+// with the larger significand, then the positive one.
+SoftwareExtended PreferredNaN(SoftwareExtended left, SoftwareExtended right)
+{
+    if (IsQuiet(left) != IsQuiet(right)) {
+        return IsQuiet(left) ? left : right;
+    }
+    if (left.Significand() != right.Significand()) {
+        return left.Significand() > right.Significand() ? left : right;
+    }
+    return (left.SignExponent() & kSignBit) == 0 ? left : right;
+}
+
+// The result of an operation with an unsupported or a NaN operand, as the operands stand (the
+// right one of a subtraction not negated): the default NaN for an unsupported one, else the NaN,
+// quieted, or the preferred one of two.
+std::optional<SoftwareExtended> SpecialOperand(const Unpacked& a, SoftwareExtended left, const Unpacked& b,
+                                               SoftwareExtended right)
+{
+    if (a.kind == Kind::kUnsupported || b.kind == Kind::kUnsupported) {
+        return DefaultNaN();
+    }
+    if (a.kind == Kind::kNaN && b.kind == Kind::kNaN) {
+        return Quieted(PreferredNaN(left, right));
+    }
     if (a.kind == Kind::kNaN) {
         return Quieted(left);
     }
@@ -270,6 +299,8 @@ template <typename Bits, int kFractionBits, int kExponentBits> struct Binary {
             return sign;
         case Kind::kInfinity:
             return infinity;
+        case Kind::kUnsupported:  // the format's default NaN
+            return kSign | (static_cast<Bits>(kMaxField) << kFractionBits) | (Bits{1} << (kFractionBits - 1));
         case Kind::kNaN:
             return infinity | (Bits{1} << (kFractionBits - 1)) |
                    static_cast<Bits>((extended.Significand() >> (63 - kFractionBits)) & kFractionMask);
@@ -319,7 +350,10 @@ Order Compare(SoftwareExtended left, SoftwareExtended right)
 {
     const Unpacked a = Unpack(left);
     const Unpacked b = Unpack(right);
-    if (a.kind == Kind::kNaN || b.kind == Kind::kNaN) {
+    const auto unordered = [](const Unpacked& value) {
+        return value.kind == Kind::kNaN || value.kind == Kind::kUnsupported;
+    };
+    if (unordered(a) || unordered(b)) {
         return Order::kUnordered;
     }
     const int aSign = Signum(a);
@@ -389,6 +423,8 @@ SoftwareExtended::operator long double() const
     case Kind::kNaN:
         magnitude = std::numeric_limits<long double>::quiet_NaN();
         break;
+    case Kind::kUnsupported:
+        return -std::numeric_limits<long double>::quiet_NaN();  // the default NaN is negative
     case Kind::kFinite:
         magnitude = std::ldexp(static_cast<long double>(value.significand), value.exponent - 63);
         break;
@@ -400,8 +436,8 @@ SoftwareExtended operator+(SoftwareExtended left, SoftwareExtended right)
 {
     Unpacked a = Unpack(left);
     Unpacked b = Unpack(right);
-    if (const auto nan = NaNOperand(a, left, b, right)) {
-        return *nan;
+    if (const auto special = SpecialOperand(a, left, b, right)) {
+        return *special;
     }
     if (a.kind == Kind::kInfinity || b.kind == Kind::kInfinity) {
         if (a.kind == b.kind && a.negative != b.negative) {
@@ -438,8 +474,8 @@ SoftwareExtended operator+(SoftwareExtended left, SoftwareExtended right)
 
 SoftwareExtended operator-(SoftwareExtended left, SoftwareExtended right)
 {
-    if (Unpack(right).kind == Kind::kNaN) {
-        return Unpack(left).kind == Kind::kNaN ? Quieted(left) : Quieted(right);
+    if (const auto special = SpecialOperand(Unpack(left), left, Unpack(right), right)) {
+        return *special;
     }
     return left + Negated(right);
 }
@@ -448,8 +484,8 @@ SoftwareExtended operator*(SoftwareExtended left, SoftwareExtended right)
 {
     const Unpacked a = Unpack(left);
     const Unpacked b = Unpack(right);
-    if (const auto nan = NaNOperand(a, left, b, right)) {
-        return *nan;
+    if (const auto special = SpecialOperand(a, left, b, right)) {
+        return *special;
     }
     const bool negative = a.negative != b.negative;
     if (a.kind == Kind::kInfinity || b.kind == Kind::kInfinity) {
@@ -469,8 +505,8 @@ SoftwareExtended operator/(SoftwareExtended left, SoftwareExtended right)
 {
     const Unpacked a = Unpack(left);
     const Unpacked b = Unpack(right);
-    if (const auto nan = NaNOperand(a, left, b, right)) {
-        return *nan;
+    if (const auto special = SpecialOperand(a, left, b, right)) {
+        return *special;
     }
     const bool negative = a.negative != b.negative;
     if (a.kind == b.kind && (a.kind == Kind::kInfinity || a.kind == Kind::kZero)) {

@@ -28,7 +28,10 @@ struct ExtendedBits {
 // to even, gradually into the subnormals and to infinity past the largest finite value, as the
 // hardware does. The flight never leaves the normal range (its values come from floats, products
 // of two of them and sums), but every input gives a defined result: an invalid operation gives
-// the hardware's default NaN, and a NaN operand comes out quiet (of two, the first).
+// the hardware's default NaN, and a NaN operand comes out quiet (of two, the quiet one over a
+// signalling one, then the one with the larger significand, then the positive one). Encodings the
+// hardware no longer accepts (an unnormal, a pseudo-infinity, a pseudo-NaN: a non-zero exponent
+// without the integer bit) give the default NaN, FFFF:C000000000000000, and are unordered.
 class SoftwareExtended {
 public:
     constexpr SoftwareExtended() = default;   // +0

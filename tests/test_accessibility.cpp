@@ -9,6 +9,7 @@
 #include "platform/picture.h"
 #include "platform/shell.h"
 #include "platform/track_bar.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 
 #include <QAccessible>
@@ -48,6 +49,9 @@ QPoint ScreenCentre(const QWidget* container, const QRect& bounds)
 
 class AccessibilityTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
     QStringList opened_;

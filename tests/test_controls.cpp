@@ -5,6 +5,7 @@
 #include "platform/label.h"
 #include "platform/track_bar.h"
 #include "support/offscreen_notices.h"
+#include "support/offscreen_platform.h"
 #include "support/pixels.h"
 #include "support/track_bar_parts.h"
 
@@ -104,6 +105,9 @@ Q_DECLARE_METATYPE(BarSetup)
 
 class ControlsTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
     QPalette originalPalette_;

@@ -18,6 +18,7 @@
 #include "platform/track_bar.h"
 #include "support/controls_by_name.h"
 #include "support/launched_flight.h"
+#include "support/offscreen_platform.h"
 #include "support/pixels.h"
 #include "support/window_fixture.h"
 #include "window/open_link.h"
@@ -115,6 +116,9 @@ void ActivateWithFocusOn(TForm1& form, QWidget* widget)
 
 class EnvironmentsTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
     // Flights run by the window's own timer need not play in real time here.

@@ -15,6 +15,7 @@
 #include "platform/track_bar.h"
 #include "support/launched_flight.h"
 #include "support/modal_boxes.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractButton>
@@ -312,6 +313,9 @@ Q_DECLARE_METATYPE(Phase)
 
 class FlightAnimationTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
     std::unique_ptr<ShownWindow> window_;

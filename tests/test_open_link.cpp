@@ -4,6 +4,7 @@
 #include "platform/panel.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 #include "window/open_link.h"
 
@@ -40,6 +41,9 @@ Q_DECLARE_METATYPE(Place)
 
 class OpenLinkTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
     RecordingOpener opener_;

@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "platform/track_bar.h"
 #include "support/offscreen_notices.h"
+#include "support/offscreen_platform.h"
 #include "support/track_bar_parts.h"
 #include "support/window_fixture.h"
 
@@ -199,6 +200,9 @@ Q_DECLARE_METATYPE(platform::Color)
 
 class ParameterControlsTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
     std::unique_ptr<ShownWindow> window_;

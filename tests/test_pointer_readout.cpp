@@ -11,6 +11,7 @@
 #include "platform/picture.h"
 #include "platform/shape.h"
 #include "platform/track_bar.h"
+#include "support/offscreen_platform.h"
 #include "support/pixels.h"
 #include "support/window_fixture.h"
 
@@ -186,6 +187,9 @@ Q_DECLARE_METATYPE(Place)
 
 class PointerReadoutTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
     std::optional<ShownWindow> window_;

@@ -22,6 +22,7 @@
 #include "platform/track_bar.h"
 #include "support/launched_flight.h"
 #include "support/modal_boxes.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractButton>
@@ -619,6 +620,9 @@ private:
 
 class SoakTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
     void manyFlightsLandWhereTheModelSays()

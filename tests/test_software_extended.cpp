@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -26,12 +27,9 @@ SoftwareExtended Software(long double value)
     return SoftwareExtended::FromBits(bits.signExponent, bits.significand);
 }
 
-// The same bits, or both NaN (which NaN comes out of an invalid operation is left open).
+// The same bits, NaNs included.
 bool SameBits(SoftwareExtended software, long double hardware)
 {
-    if (std::isnan(hardware)) {
-        return (software.SignExponent() & 0x7FFF) == 0x7FFF && software.Significand() != 0x8000000000000000U;
-    }
     const flight::ExtendedBits bits = BitsOf(hardware);
     return software.SignExponent() == bits.signExponent && software.Significand() == bits.significand;
 }
@@ -60,6 +58,40 @@ long double Random(std::mt19937_64& generator, int smallestExponent, int largest
     return (generator() & 1U) != 0 ? -value : value;
 }
 
+long double FromBits(uint16_t signExponent, uint64_t significand)
+{
+    long double value = 0;
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&value) + sizeof significand, &signExponent, sizeof signExponent);
+    return value;
+}
+
+// A NaN, quiet or signalling, of either sign; one in eight draws is an encoding without the integer
+// bit (an unnormal, a pseudo-infinity or a pseudo-NaN) and one in eight a number. The low bits of
+// the significand come from a narrow range so that equal significands occur.
+long double RandomNaNOperand(std::mt19937_64& generator)
+{
+    const uint64_t draw = generator();
+    const uint16_t sign = (draw & 1U) != 0 ? 0x8000 : 0;
+    uint64_t significand = (draw & 0xC000000000000000U) | ((draw >> 2) & 0x3FFFFFFFFFFFFFFFU);
+    if ((draw & 0x100U) != 0) {
+        significand = (significand & 0xC000000000000000U) | ((draw >> 9) & 0x7U);
+    }
+    switch ((draw >> 12) & 7U) {
+    case 0:
+        return Random(generator, -16400, 16400);
+    case 1:
+        return FromBits(sign | static_cast<uint16_t>((draw >> 16) & 0x7FFFU),
+                        significand & ~0x8000000000000000U);
+    default:
+        significand |= 0x8000000000000000U;
+        if (significand == 0x8000000000000000U) {
+            ++significand;  // infinity's encoding
+        }
+        return FromBits(sign | 0x7FFF, significand);
+    }
+}
+
 }  // namespace
 
 class SoftwareExtendedTest : public QObject {
@@ -69,6 +101,7 @@ private Q_SLOTS:
     void arithmeticMatchesTheHardware_data();
     void arithmeticMatchesTheHardware();
     void randomArithmeticMatchesTheHardware();
+    void randomNaNOperandsMatchTheHardware();
     void comparisonsMatchTheHardware_data();
     void comparisonsMatchTheHardware();
     void conversionsToFloatMatchTheHardware_data();
@@ -152,6 +185,26 @@ void SoftwareExtendedTest::randomArithmeticMatchesTheHardware()
         QCOMPARE(BitsOf(static_cast<float>(x)), BitsOf(static_cast<float>(a)));
         QCOMPARE(std::bit_cast<uint64_t>(static_cast<double>(x)),
                  std::bit_cast<uint64_t>(static_cast<double>(a)));
+    }
+}
+
+void SoftwareExtendedTest::randomNaNOperandsMatchTheHardware()
+{
+    std::mt19937_64 generator{20261222};
+    for (int i = 0; i < 200000; ++i) {
+        const volatile long double a = RandomNaNOperand(generator);
+        const volatile long double b = RandomNaNOperand(generator);
+        const SoftwareExtended x = Software(a);
+        const SoftwareExtended y = Software(b);
+        const std::array<std::pair<SoftwareExtended, long double>, 4> results{
+            {{x + y, a + b}, {x - y, a - b}, {x * y, a * b}, {x / y, a / b}}};
+        for (size_t k = 0; k < results.size(); ++k) {
+            if (!SameBits(results[k].first, results[k].second)) {
+                QFAIL(QByteArray("+-*/"[k] + QByteArray(" of ") + Describe(x, a) + " and " + Describe(y, b) +
+                                 ": " + Describe(results[k].first, results[k].second))
+                          .constData());
+            }
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/timer.h"
 #include "platform/track_bar.h"
 #include "support/controls_by_name.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 
 #include <QCheckBox>
@@ -135,6 +136,9 @@ int PixelsOf(const QImage& image, const QRect& rect, const QColor& colour)
 
 class WindowLayoutTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
     void initTestCase();

@@ -25,8 +25,7 @@ for tool in "$cmake" "$cpack" desktop-file-validate appstreamcli lintian dpkg-de
 done
 
 work_dir=$(mktemp -d)
-lintian_dir=""
-trap 'rm -rf "$work_dir" ${lintian_dir:+"$lintian_dir"}' EXIT
+trap 'rm -rf "$work_dir"' EXIT
 
 failures=0
 fail() {
@@ -92,16 +91,12 @@ echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Recommends | grep -qw qt6-wayland || fail "the package does not recommend qt6-wayland"
 
 echo "== lintian"
-# lintian unpacks the package it checks and advises against doing so as root; as root it runs
-# as nobody, in a folder of its own.
+# lintian advises against running as root, where it unpacks the package it checks; this is the
+# package just built here, so as root it is told to go on (as another user it could not reach a
+# build folder that only root may enter).
 lintian_command=(lintian --pedantic --display-info --display-experimental --fail-on error,warning)
-if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null 2>&1 && id nobody >/dev/null 2>&1; then
-    lintian_dir=$(mktemp -d)
-    cp "$deb" "$lintian_dir/"
-    chown -R nobody "$lintian_dir"
-    deb=$lintian_dir/$(basename "$deb")
-    lintian_command=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
-        env HOME="$lintian_dir" TMPDIR="$lintian_dir" "${lintian_command[@]}")
+if [ "$(id -u)" -eq 0 ]; then
+    lintian_command+=(--allow-root)
 fi
 status=0
 "${lintian_command[@]}" "$deb" >"$work_dir/lintian.log" 2>&1 || status=$?

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace test_support {
+
+// The windowed tests draw on Qt's offscreen platform, wherever they are started from: called
+// before the application object is made (from a test's initMain), it picks that platform unless
+// QT_QPA_PLATFORM already names one.
+void ChooseOffscreenPlatform();
+
+}  // namespace test_support
