@@ -6,6 +6,7 @@
 #include "platform/panel.h"
 #include "support/controls_by_name.h"
 #include "support/offscreen_notices.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractItemView>
@@ -101,6 +102,9 @@ void DoubleClickAt(QWindow* first, QWindow* second, QPoint global)
 
 class DoubleClicksTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
     void aDoubleClickRunsTheHandlerOnce_data()

@@ -5,6 +5,7 @@
 #include "platform/color.h"
 #include "platform/container.h"
 #include "platform/shape.h"
+#include "support/offscreen_platform.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -61,6 +62,9 @@ QString Describe(const QRect& band)
 
 class ShapeOutlinesTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
     void initTestCase()
