@@ -73,6 +73,16 @@ void Container::invalidateRect(const QRect& rect)
     update(visible);
 }
 
+void Container::invalidateRegion(const QRegion& region)
+{
+    const QRegion visible = region & rect();
+    if (visible.isEmpty()) {
+        return;
+    }
+    stale_ += visible;
+    update(visible);
+}
+
 QRegion Container::uncoveredByChildren(const QRect& rect) const
 {
     QRegion region{rect};
@@ -197,9 +207,12 @@ void Container::renderStale(const QRegion& region)
                     continue;
                 }
                 painter.save();
-                painter.resetTransform();
-                painter.setClipRect(grid_.pixels(part));
-                painter.setTransform(grid_.toPicture());
+                // A control that covers the whole rectangle needs no clip of its own.
+                if (part != rect) {
+                    painter.resetTransform();
+                    painter.setClipRect(grid_.pixels(part));
+                    painter.setTransform(grid_.toPicture());
+                }
                 painter.translate(control->bounds().topLeft());
                 control->paint(painter);
                 painter.restore();

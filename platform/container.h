@@ -31,6 +31,7 @@ public:
 
     // Marks a rectangle for repainting: whatever was drawn there is lost.
     void invalidateRect(const QRect& rect);
+    void invalidateRegion(const QRegion& region);
 
     // Draws straight into the image, clipped to `clip` and to the parts of the container that
     // no windowed child covers, then sends the touched rectangle to the screen. The pixels of
