@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,9 @@ Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFac
     InstallAccessibleObjects();
     // Every pixel comes from the image, so Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Qt fills large gradients, such as the track bars' grooves, on its global thread pool; its
+    // threads then leave as soon as the fill is done instead of idling for half a minute.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     setMouseTracking(true);
 }
 
