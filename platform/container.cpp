@@ -181,8 +181,11 @@ void Container::ensureImage()
     // On the same pixel grid, a container that changed its size keeps what its canvas drew
     // where it still shows.
     if (!image_.isNull() && grid.toPicture() == grid_.toPicture()) {
-        QPainter painter{&resized};
-        painter.drawImage(QPoint{0, 0}, image_);
+        const QRect kept = image_.rect() & resized.rect();
+        const auto rowBytes = static_cast<std::size_t>(kept.width()) * sizeof(QRgb);
+        for (int row = 0; row < kept.height(); ++row) {
+            std::memcpy(resized.scanLine(row), image_.constScanLine(row), rowBytes);
+        }
         fresh -= QRect{QPoint{0, 0}, grid_.size()};
     }
     image_ = std::move(resized);
