@@ -5,10 +5,10 @@
 # real program's start-up, resizing and pointer moves against a bare 790×496 window with two
 # labels (bench/bare_window). Prints the table of medians with the ratios.
 #
-# Instructions are counted by callgrind (valgrind), one flight each: the hardware counters of
-# `perf stat -e instructions:u` (Debian package linux-perf) are used instead when this machine
-# has them, since their counts come without valgrind's slowdown; on a machine where perf answers
-# "<not supported>" (most virtual machines) callgrind's counts are the ones to compare.
+# Instructions are counted by callgrind (valgrind) between a flight's start and its landing, so
+# that neither the start-up nor a noisy machine moves them. Hardware counters (`perf stat -e
+# instructions:u`, Debian package linux-perf) would count the whole process instead, and on this
+# kind of virtual machine perf answers "<not supported>" for them; the script says which it used.
 #
 # Usage: scripts/measure_against_bare.sh [build-dir] [runs]
 #        (defaults: build/default, 5 runs of each figure; build first, e.g. with make build)
@@ -44,6 +44,11 @@ xserver_start 190 289 1280x800x24 10 "$work_dir/xvfb-bare.log" ||
     { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
 bare_display=$xserver_display
 echo "Xvfb: program on $program_display, bare programs on $bare_display; $runs runs"
+if command -v perf >/dev/null 2>&1 && perf stat -x, -e instructions:u true 2>&1 | grep -q '^[0-9]'; then
+    echo "perf has hardware counters here; instructions are still counted by callgrind, flight only"
+else
+    echo "no hardware instruction counter here (perf, Debian linux-perf); instructions counted by callgrind"
+fi
 
 mkdir -m 700 "$work_dir/runtime"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$work_dir/runtime
