@@ -91,6 +91,14 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick);
 
+// The default flight (15 m/s at 30° on the Earth, 153 ticks), as scripts/measure_against_bare.sh
+// flies it against a bare Qt program drawing the same line.
+void BM_TickDefaultFlight(benchmark::State& state)
+{
+    TickFlight(state, 15, 30, false);
+}
+BENCHMARK(BM_TickDefaultFlight);
+
 // 100 m/s at 45° (1443 ticks): most of the path and the markers lie beyond the window, so most
 // ticks paint nothing.
 void BM_TickOutOfSight(benchmark::State& state)

@@ -3,6 +3,11 @@
 // time (ticks × dt), and the CPU time the process used per second of flight.
 //
 // Usage: measure_realtime [default|in-sight|moon]... (each name flies one flight; default: all)
+//        measure_realtime resize N    N resize steps to 1600×1000 and back, median CPU of a step
+//        measure_realtime pointer S   the pointer moved over the drawing area 60 times a second
+// After the flights it prints the threads and resident memory; with count_x_requests preloaded
+// each flight also gives its ShmPutImage requests, and under callgrind each flight is dumped on
+// its own (scripts/measure_against_bare.sh runs it so).
 //   default   15 m/s at 30° on the Earth: 153 ticks, 1.53 s simulated
 //   in-sight  10 m/s at 45° on the Moon: 866 ticks, every one of them drawn
 //   moon      100 m/s at 45° on the Moon: about 87 s simulated, mostly beyond the window
@@ -10,8 +15,10 @@
 
 #include "flight/flight_model.h"
 #include "platform/locale_settings.h"
+#include "platform/paint_box.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "process_figures.h"
 #include "window/form1.h"
 #include "window/program_state.h"
 
@@ -46,13 +53,7 @@ constexpr FlightSetting kFlights[] = {
     {"moon", 100, 45, true},
 };
 
-double CpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using bench::CpuSeconds;
 
 // Runs the event loop until `done` holds; checks it after every event batch.
 void RunUntil(const std::function<bool()>& done)
@@ -89,18 +90,24 @@ bool Fly(TForm1& form, const FlightSetting& setting)
         }
     };
 
+    const long shmBefore = bench::ShmPutImages();
     const double cpuBefore = CpuSeconds();
     const Clock::time_point startedAt = Clock::now();
+    bench::StartCounting();
     form.comstart->click();
     RunUntil([&form] { return form.comstart->isEnabled(); });
+    bench::StopCounting("flight");
     const double cpu = cpuAtLanding - cpuBefore;
+    // The last segment reaches the screen once the loop has run once more.
+    bench::RunFor(100);
     form.Timer1->onTimer = tick;
 
     const double wall = std::chrono::duration<double>(landedAt - startedAt).count();
     const double simulated = ticks * static_cast<double>(flight::kTick);
     std::printf("%-9s %6d ticks  simulated %7.2f s  wall %7.3f s  ratio %.3f  %6.1f ticks/s  "
-                "cpu %5.1f ms per s\n",
-                setting.name, ticks, simulated, wall, wall / simulated, ticks / wall, 1000 * cpu / wall);
+                "cpu %5.1f ms per s  shm %ld\n",
+                setting.name, ticks, simulated, wall, wall / simulated, ticks / wall, 1000 * cpu / wall,
+                bench::ShmPutImages() - shmBefore);
     std::fflush(stdout);
     return ticks > 0;
 }
@@ -114,8 +121,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     platform::ReadLocaleSettings();
 
+    const char* other =
+        argc > 2 && (std::strcmp(argv[1], "resize") == 0 || std::strcmp(argv[1], "pointer") == 0) ? argv[1]
+                                                                                                  : nullptr;
     std::vector<const FlightSetting*> flights;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; other == nullptr && i < argc; ++i) {
         const FlightSetting* found = nullptr;
         for (const FlightSetting& setting : kFlights) {
             if (std::strcmp(argv[i], setting.name) == 0) {
@@ -129,7 +139,7 @@ int main(int argc, char* argv[])
         }
         flights.push_back(found);
     }
-    if (flights.empty()) {
+    if (flights.empty() && other == nullptr) {
         for (const FlightSetting& setting : kFlights) {
             flights.push_back(&setting);
         }
@@ -145,10 +155,24 @@ int main(int argc, char* argv[])
                 qPrintable(QGuiApplication::platformName()), form->Timer1->interval(),
                 form->Timer1->effectiveInterval());
 
+    bench::RunFor(200);
+    if (other != nullptr && std::strcmp(other, "resize") == 0) {
+        bench::MeasureResize("program", std::atoi(argv[2]), [&](bool big) {
+            form->setOuterSize(big ? QSize{1600, 1000} : QSize{790, 496});
+        });
+        return 0;
+    }
+    if (other != nullptr) {
+        const QRect area{form->mapToGlobal(form->pic->bounds().topLeft()), QSize{700, 400}};
+        bench::MeasurePointer("program", std::atof(argv[2]),
+                              area & QRect{area.topLeft(), form->pic->bounds().size()});
+        return 0;
+    }
     for (const FlightSetting* setting : flights) {
         if (!Fly(*form, *setting)) {
             return 1;
         }
     }
+    bench::PrintAfterFlight("program");
     return 0;
 }

@@ -27,10 +27,10 @@ void Canvas::lineTo(int x, int y)
         return;
     }
     const QColor color = penColor_.resolve();
-    // Qt draws both end pixels with a square cap; the end pixel is kept out of the clip, since a
-    // flat cap would drop whichever end pixel comes last in Qt's own drawing direction.
-    const QRegion clip = QRegion{drawable} - QRect{to + origin, QSize{1, 1}};
-    owner_.parent()->drawOnImage(clip, [&](QPainter& painter) {
+    // Qt draws both end pixels with a square cap; the end pixel is kept as it was, since a flat
+    // cap would drop whichever end pixel comes last in Qt's own drawing direction.
+    const QRect endPixel{to + origin, QSize{1, 1}};
+    owner_.parent()->drawOnImage(drawable, endPixel, [&](QPainter& painter) {
         // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line. Scaled
         // up, the line is as wide as a scaled pixel and runs through the centres of its pixels,
         // so it stays sharp. Scaled down, it stays one device pixel wide and runs between the

@@ -10,8 +10,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -21,6 +23,9 @@ Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFac
     InstallAccessibleObjects();
     // Every pixel comes from the image, so Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Qt fills large gradients, such as the track bars' grooves, on its global thread pool; its
+    // threads then leave as soon as the fill is done instead of idling for half a minute.
+    QThreadPool::globalInstance()->setExpiryTimeout(0);
     setMouseTracking(true);
 }
 
@@ -72,38 +77,61 @@ void Container::invalidateRect(const QRect& rect)
     update(visible);
 }
 
+void Container::invalidateRegion(const QRegion& region)
+{
+    const QRegion visible = region & rect();
+    if (visible.isEmpty()) {
+        return;
+    }
+    stale_ += visible;
+    update(visible);
+}
+
 QRegion Container::uncoveredByChildren(const QRect& rect) const
 {
     QRegion region{rect};
     for (const QObject* child : children()) {
-        const auto* widget = qobject_cast<const QWidget*>(child);
-        if (widget != nullptr && !widget->isWindow() && widget->isVisibleTo(this)) {
+        if (!child->isWidgetType()) {
+            continue;
+        }
+        const auto* widget = static_cast<const QWidget*>(child);
+        if (widget->geometry().intersects(rect) && !widget->isWindow() && widget->isVisibleTo(this)) {
             region -= widget->geometry();
         }
     }
     return region;
 }
 
-void Container::drawOnImage(const QRegion& clip, const std::function<QRect(QPainter&)>& draw)
+void Container::drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw)
 {
-    const QRegion inside = clip.intersected(rect());
+    const QRect inside = clip & rect();
     if (inside.isEmpty()) {
         return;
     }
-    QRegion allowed;
-    for (const QRect& rect : inside) {
-        allowed += uncoveredByChildren(rect);
-    }
+    const QRegion allowed = uncoveredByChildren(inside);
     if (allowed.isEmpty()) {
         return;
     }
     ensureImage();
+    // The kept pixels are put back afterwards rather than cut out of the clip: a clip with a hole
+    // would make the painter clip every span of the drawing.
+    const QRect keptPixels = grid_.pixels(kept) & image_.rect();
+    const QImage keptImage = keptPixels.isEmpty() ? QImage{} : image_.copy(keptPixels);
     QRect touched;
     {
         QPainter painter{&image_};
-        painter.setClipRegion(grid_.pixels(allowed));
+        if (allowed.rectCount() == 1) {
+            painter.setClipRect(grid_.pixels(allowed.boundingRect()));
+        } else {
+            painter.setClipRegion(grid_.pixels(allowed));
+        }
         painter.setTransform(grid_.toPicture());
         touched = draw(painter);
+    }
+    const auto rowBytes = static_cast<std::size_t>(keptImage.width()) * sizeof(QRgb);
+    for (int row = 0; row < keptImage.height(); ++row) {
+        std::memcpy(image_.scanLine(keptPixels.top() + row) + keptPixels.left() * sizeof(QRgb),
+                    keptImage.constScanLine(row), rowBytes);
     }
     touched &= allowed.boundingRect();
     if (!touched.isEmpty()) {
@@ -153,8 +181,11 @@ void Container::ensureImage()
     // On the same pixel grid, a container that changed its size keeps what its canvas drew
     // where it still shows.
     if (!image_.isNull() && grid.toPicture() == grid_.toPicture()) {
-        QPainter painter{&resized};
-        painter.drawImage(QPoint{0, 0}, image_);
+        const QRect kept = image_.rect() & resized.rect();
+        const auto rowBytes = static_cast<std::size_t>(kept.width()) * sizeof(QRgb);
+        for (int row = 0; row < kept.height(); ++row) {
+            std::memcpy(resized.scanLine(row), image_.constScanLine(row), rowBytes);
+        }
         fresh -= QRect{QPoint{0, 0}, grid_.size()};
     }
     image_ = std::move(resized);
@@ -162,6 +193,9 @@ void Container::ensureImage()
     stale_ += fresh;
 }
 
+// Each rectangle of the region is rendered on its own, under a rectangular clip: the painter
+// then cuts every outline down to the rectangle before drawing it, where a clip region with
+// many rectangles would have it walk the whole outline, and the drawing stays on this thread.
 void Container::renderStale(const QRegion& region)
 {
     if (region.isEmpty()) {
@@ -169,24 +203,27 @@ void Container::renderStale(const QRegion& region)
     }
     {
         QPainter painter{&image_};
-        const QRegion pixels = grid_.pixels(region);
-        painter.setClipRegion(pixels);
-        painter.setTransform(grid_.toPicture());
         for (const QRect& rect : region) {
-            paintBackground(painter, rect);
-        }
-        for (const GraphicControl* control : controls_) {
-            const QRegion part = region & control->bounds();
-            if (!control->isVisible() || part.isEmpty()) {
-                continue;
-            }
-            painter.save();
             painter.resetTransform();
-            painter.setClipRegion(grid_.pixels(part));
+            painter.setClipRect(grid_.pixels(rect));
             painter.setTransform(grid_.toPicture());
-            painter.translate(control->bounds().topLeft());
-            control->paint(painter);
-            painter.restore();
+            paintBackground(painter, rect);
+            for (const GraphicControl* control : controls_) {
+                const QRect part = rect & control->bounds();
+                if (!control->isVisible() || part.isEmpty()) {
+                    continue;
+                }
+                painter.save();
+                // A control that covers the whole rectangle needs no clip of its own.
+                if (part != rect) {
+                    painter.resetTransform();
+                    painter.setClipRect(grid_.pixels(part));
+                    painter.setTransform(grid_.toPicture());
+                }
+                painter.translate(control->bounds().topLeft());
+                control->paint(painter);
+                painter.restore();
+            }
         }
     }
     stale_ -= region;
@@ -210,8 +247,15 @@ void Container::paintEvent(QPaintEvent* event)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     const QRect picture = image_.rect();
+    // Where the picture lands on whole device pixels, one for one, each rectangle is copied under
+    // a clip of that rectangle alone: a plain blit, where under the clip region (the paint's
+    // rectangles less the windowed children) Qt would copy line by line on its thread pool.
+    const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate && targetRatio == 1;
     for (const QRect& rect : event->region()) {
         const QRect source = grid_.pixels(rect).adjusted(-1, -1, 1, 1) & picture;
+        if (oneForOne) {
+            painter.setClipRect(grid_.pixels(rect));
+        }
         painter.drawImage(source.topLeft(), image_, source);
     }
 }

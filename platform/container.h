@@ -31,11 +31,13 @@ public:
 
     // Marks a rectangle for repainting: whatever was drawn there is lost.
     void invalidateRect(const QRect& rect);
+    void invalidateRegion(const QRegion& region);
 
     // Draws straight into the image, clipped to `clip` and to the parts of the container that
-    // no windowed child covers, then sends the touched rectangle to the screen. The painter works
-    // in the container's own pixels; on a scaled screen its transform carries the scale.
-    void drawOnImage(const QRegion& clip, const std::function<QRect(QPainter&)>& draw);
+    // no windowed child covers, then sends the touched rectangle to the screen. The pixels of
+    // `kept` stay as they were. The painter works in the container's own pixels; on a scaled
+    // screen its transform carries the scale.
+    void drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw);
 
     // The topmost visible graphic control under a point, if any.
     [[nodiscard]] GraphicControl* graphicControlAt(QPoint point) const;

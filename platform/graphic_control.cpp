@@ -24,8 +24,7 @@ void GraphicControl::setBounds(const QRect& bounds)
     const QRect old = bounds_;
     bounds_ = bounds;
     if (visible_) {
-        parent_->invalidateRect(old);
-        parent_->invalidateRect(bounds_);
+        parent_->invalidateRegion(QRegion{old} + bounds_);
     }
     NotifyAccessibleObject(this, QAccessible::LocationChanged);
 }

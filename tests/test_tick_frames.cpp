@@ -1,0 +1,110 @@
+// The frames a flight leaves, painted a tick at a time, against the same window repainted whole:
+// the background, the rails, the markers and the panel come out the same to the device pixel,
+// however many ticks have moved the markers, at every screen scale this executable runs at
+// (tests/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25).
+
+#include "platform/paint_box.h"
+#include "platform/shape.h"
+#include "platform/timer.h"
+#include "platform/track_bar.h"
+#include "support/window_fixture.h"
+#include "window/form1.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The first pixel where two frames differ, or an empty string.
+QString FirstDifference(const QImage& ticked, const QImage& repainted)
+{
+    if (ticked.size() != repainted.size()) {
+        return QStringLiteral("sizes %1×%2 and %3×%4")
+            .arg(ticked.width())
+            .arg(ticked.height())
+            .arg(repainted.width())
+            .arg(repainted.height());
+    }
+    for (int y = 0; y < ticked.height(); ++y) {
+        for (int x = 0; x < ticked.width(); ++x) {
+            if (ticked.pixel(x, y) != repainted.pixel(x, y)) {
+                return QStringLiteral("device pixel (%1, %2): %3 a tick at a time, %4 repainted whole")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor{ticked.pixel(x, y)}.name(), QColor{repainted.pixel(x, y)}.name());
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class TickFramesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Balistrophe")); }
+
+    void framesMatchAWholeRepaint_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("elevation");
+        QTest::addColumn<bool>("moon");
+        QTest::addColumn<int>("ticks");
+
+        QTest::newRow("15 m/s at 30°, 1 tick") << 15 << 30 << false << 1;
+        QTest::newRow("15 m/s at 30°, 40 ticks") << 15 << 30 << false << 40;
+        QTest::newRow("15 m/s at 30°, landed") << 15 << 30 << false << 153;
+        QTest::newRow("10 m/s at 45° on the Moon, 600 ticks") << 10 << 45 << true << 600;
+        // Out through the top, the vertical marker resting against the rail's end, and back.
+        QTest::newRow("35 m/s at 80°, 300 ticks") << 35 << 80 << false << 300;
+        QTest::newRow("35 m/s at 80°, landed") << 35 << 80 << false << 703;
+    }
+
+    void framesMatchAWholeRepaint()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, elevation);
+        QFETCH(bool, moon);
+        QFETCH(int, ticks);
+
+        ShownWindow window;
+        TForm1& form = *window.form;
+        form.vbar->setPosition(speed);
+        form.abar->setPosition(elevation);
+        if (moon) {
+            QTest::mouseClick(form.planet2, Qt::LeftButton);
+        }
+        QTest::mouseClick(form.comstart, Qt::LeftButton);
+        form.Timer1->setEnabled(false);
+        QCoreApplication::processEvents();
+        for (int tick = 0; tick < ticks && !form.comstart->isEnabled(); ++tick) {
+            form.Timer1Timer();
+            // Each tick reaches the screen on its own, as the timer's ticks do.
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(form.comstart->isEnabled(), ticks == 153 || ticks == 703);
+        const QImage ticked = window.screen();
+
+        // Everything but the drawing area, whose trail a repaint would wipe, is repainted whole.
+        const QRect area = form.pic->bounds();
+        const QRect all = form.rect();
+        form.invalidateRect({all.left(), all.top(), all.width(), area.top() - all.top()});
+        form.invalidateRect({all.left(), area.bottom() + 1, all.width(), all.bottom() - area.bottom()});
+        form.invalidateRect({all.left(), area.top(), area.left() - all.left(), area.height()});
+        form.invalidateRect({area.right() + 1, area.top(), all.right() - area.right(), area.height()});
+        QCoreApplication::processEvents();
+        const QImage repainted = window.screen();
+
+        const QString difference = FirstDifference(ticked, repainted);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+};
+
+QTEST_MAIN(TickFramesTest)
+#include "test_tick_frames.moc"
