@@ -7,6 +7,7 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 #include "window/form1.h"
 
@@ -46,6 +47,9 @@ QString FirstDifference(const QImage& ticked, const QImage& repainted)
 
 class TickFramesTest : public QObject {
     Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Balistrophe")); }
