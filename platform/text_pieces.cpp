@@ -29,11 +29,11 @@ std::vector<int> PieceEdges(const QString& text, QAccessible::TextBoundaryType b
                                                     : QTextBoundaryFinder::Sentence;
         QTextBoundaryFinder finder{type, text};
         // Each step moves forward or reports -1; the walk stops at the end of the text either way.
-        for (int position = finder.toNextBoundary(); position > 0 && position < length;
+        for (qsizetype position = finder.toNextBoundary(); position > 0 && position < length;
              position = finder.toNextBoundary()) {
             if (finder.boundaryReasons() &
                 (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)) {
-                add(position);
+                add(static_cast<int>(position));
             }
         }
         break;
