@@ -4,6 +4,7 @@
 #include "color_box.h"
 #include "container.h"
 #include "graphic_control.h"
+#include "text_pieces.h"
 #include "track_bar.h"
 
 #include <QAccessibleInterface>
@@ -124,6 +125,35 @@ QString ReadOnlyText::attributes(int offset, int* startOffset, int* endOffset) c
     *startOffset = offset;
     *endOffset = offset;
     return {};
+}
+
+namespace {
+
+QString Answer(const TextPiece& piece, int* startOffset, int* endOffset)
+{
+    *startOffset = piece.start;
+    *endOffset = piece.end;
+    return piece.text;
+}
+
+}  // namespace
+
+QString ReadOnlyText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                       int* startOffset, int* endOffset) const
+{
+    return Answer(PieceOfText(text_(), offset, boundaryType, PieceSide::Before), startOffset, endOffset);
+}
+
+QString ReadOnlyText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                   int* endOffset) const
+{
+    return Answer(PieceOfText(text_(), offset, boundaryType, PieceSide::At), startOffset, endOffset);
+}
+
+QString ReadOnlyText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                      int* startOffset, int* endOffset) const
+{
+    return Answer(PieceOfText(text_(), offset, boundaryType, PieceSide::After), startOffset, endOffset);
 }
 
 }  // namespace platform

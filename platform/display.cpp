@@ -13,7 +13,10 @@
 #endif
 
 #if defined(__linux__) || defined(__FreeBSD__)
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
@@ -175,6 +178,51 @@ std::string WaylandProblem()
     return {};
 }
 
+// As the linuxfb platform finds its framebuffer: the fb= option, else /dev/fb0, else
+// /dev/graphics/fb0, opened for writing or else for reading. Without a framebuffer it starts
+// all the same, with its keyboard and pointer devices and no screen.
+std::string FramebufferProblem(const std::string& options)
+{
+#if defined(__linux__) || defined(__FreeBSD__)
+    if (!Environment("QT_QPA_FB_DRM").empty()) {
+        return {};  // a DRM device instead, which Qt finds and reports itself
+    }
+    std::string device;
+    for (const std::string& option : Split(options, ':')) {
+        if (option.starts_with("fb=")) {
+            device = option.substr(3);
+        }
+    }
+    if (device.empty()) {
+        struct stat status {};
+        device = ::stat("/dev/fb0", &status) == 0 ? "/dev/fb0" : "/dev/graphics/fb0";
+        if (::stat(device.c_str(), &status) != 0) {
+            return "no framebuffer device: neither /dev/fb0 nor /dev/graphics/fb0 exists";
+        }
+    }
+    int device_fd = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+    if (device_fd < 0) {
+        device_fd = ::open(device.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (device_fd < 0) {
+        return "cannot open the framebuffer " + device + " (" + std::strerror(errno) + ")";
+    }
+    ::close(device_fd);
+#else
+    static_cast<void>(options);
+#endif
+    return {};
+}
+
+// Platforms that start and then cannot show a window of widgets at all.
+const char* UnfitPlatformReason(const std::string& name)
+{
+    if (name == "vkkhrdisplay") {
+        return "it shows only Vulkan surfaces, and Balistrophe's window is not one";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::string PlatformRequest::describe() const
@@ -201,11 +249,20 @@ std::string DisplayProblem(const PlatformRequest& request, void*& connection)
     std::vector<std::string> problems;
     for (const std::string& candidate : names) {
         const std::string name = Split(candidate, ':').front();  // options follow a colon
+        const std::string options = candidate.substr(name.size());
         std::string problem;
+        // Qt takes the first of the platforms that starts: one that starts unfit ends the list.
+        bool starts = false;
         if (name == "xcb") {
             problem = XDisplayProblem(request, connection);
         } else if (name.starts_with("wayland")) {
             problem = WaylandProblem();
+        } else if (name == "linuxfb") {
+            problem = FramebufferProblem(options);
+            starts = true;
+        } else if (const char* reason = UnfitPlatformReason(name)) {
+            problem = reason;
+            starts = true;
         } else {
             return {};  // offscreen, vnc, eglfs and the like: Qt itself says when one fails
         }
@@ -216,6 +273,9 @@ std::string DisplayProblem(const PlatformRequest& request, void*& connection)
             problem.insert(0, "\"" + name + "\": ");
         }
         problems.push_back(std::move(problem));
+        if (starts) {
+            break;
+        }
     }
     std::string joined;
     for (const std::string& problem : problems) {
@@ -265,6 +325,9 @@ std::string ScreenProblem(const PlatformRequest& request)
     const bool x = QGuiApplication::platformName() == QStringLiteral("xcb");
     const std::string where = x ? "the display " + request.display
                                 : "the Qt platform \"" + QGuiApplication::platformName().toStdString() + "\"";
+    if (const char* reason = UnfitPlatformReason(QGuiApplication::platformName().toStdString())) {
+        return "cannot use " + where + ": " + reason;
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return where + " has no screen";

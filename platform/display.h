@@ -20,8 +20,9 @@ struct PlatformRequest {
 
 PlatformRequest RequestedPlatform(int argc, const char* const argv[]);
 
-// Looks for the requested platform's display server before the application starts, so that a
-// missing display ends the program with a clear message instead of an abort. An X server it
+// Looks for the requested platform's display server (or framebuffer) before the application
+// starts, so that a missing display ends the program with a clear message instead of an abort or
+// a start that shows nothing; a platform that can never show the window is refused there too. An X server it
 // reaches stays connected until the check ends: a server with no other client resets when its
 // last client leaves and refuses connections meanwhile, which would fail the application's own
 // connection right after the check.

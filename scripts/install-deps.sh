@@ -6,10 +6,10 @@ set -euo pipefail
 # Building and running: the compiler, CMake, Qt, the X connection library (for the window
 # manager's frame) and the font the window is laid out for.
 packages=(g++ cmake make qt6-base-dev libxcb1-dev fonts-dejavu-core)
-# Testing: an X server, window managers, the accessibility bus and a client of it, the memory
-# checker, the benchmarks, the style checkers, the package checkers, the SVG renderer that draws
-# the theme icons, and a second CPU.
-packages+=(xvfb xauth libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core
+# Testing: an X server and a lister of its windows, window managers, the accessibility bus and a
+# client of it, the memory checker, the benchmarks, the style checkers, the package checkers, the
+# SVG renderer that draws the theme icons, and a second CPU.
+packages+=(xvfb xauth x11-utils libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core
            python3-pyatspi valgrind libbenchmark-dev clang-format clang-tidy lintian
            desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static)
 

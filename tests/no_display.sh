@@ -7,10 +7,12 @@
 # Usage: no_display.sh [--xserver] <balistrophe>
 # Without --xserver, the cases that need no X server: no display at all, a display name whose
 # server does not exist (from DISPLAY and from -display), a platform that does not exist,
-# Wayland without a compositor, and -platform offscreen.
+# Wayland without a compositor, a platform that shows only Vulkan surfaces, a framebuffer that
+# cannot be opened, and -platform offscreen.
 # With --xserver, the cases next to a working X server, which the script starts itself (Xvfb on
 # a free display): a platform that does not exist, Wayland without a compositor (from
-# QT_QPA_PLATFORM and from -platform), -display naming a dead server, and an 8-bit screen.
+# QT_QPA_PLATFORM and from -platform), a platform that shows only Vulkan surfaces, -display
+# naming a dead server, an 8-bit screen, and an X server that ends while the window is shown.
 set -u
 
 xserver=false
@@ -147,6 +149,51 @@ check_starts() {
     report "$name" "$status" "$err" "${problems[@]}"
 }
 
+# check_outlives_server NAME SCREEN: starts the program on an X server of its own, waits until its
+# window is there, ends the server and checks that the program then ends with one line.
+check_outlives_server() {
+    local name=$1 screen=$2
+    start_xvfb "$screen" || return 1
+    local display=$started_display server=$xserver_pid
+    # The sanitizers unwind the allocations in full here, so that what the libraries lose on this
+    # exit can be told from what the program loses (tests/lsan.supp).
+    run_program DISPLAY="$display" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
+        timeout 240 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    local pid=$! attempt shown=false
+    for attempt in $(seq 1200); do
+        if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Tir Balistrophe"'; then
+            shown=true
+            break
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$server" 2>/dev/null
+    wait "$pid"
+    local status=$? out="$work_dir/stdout" err="$work_dir/stderr"
+    local problems=()
+    if ! $shown; then
+        problems+=("its window never appeared on $display")
+    elif [ "$status" -eq 124 ]; then
+        problems+=("it was still running 240 s after it started")
+    elif [ "$status" -ge 128 ]; then
+        problems+=("it ended with status $status (signal $((status - 128)))")
+    elif [ "$status" -ne 1 ]; then
+        problems+=("it exited with status $status instead of 1")
+    fi
+    if [ -s "$out" ]; then
+        problems+=("it wrote to stdout: $(head -c 200 "$out")")
+    fi
+    local lines
+    lines=$(grep -c '' "$err")
+    if $shown && [ "$lines" -ne 1 ]; then
+        problems+=("it wrote $lines lines to stderr instead of one")
+    elif $shown && ! grep -qx "balistrophe: lost the connection to the display $display (did its X server end?)" "$err"; then
+        problems+=("its line is not \"balistrophe: lost the connection to the display $display (did its X server end?)\"")
+    fi
+    report "$name" "$status" "$err" "${problems[@]}"
+}
+
 if ! dead=$(xserver_free 987 1087); then
     echo "no_display: FAIL: found no free display number to try" >&2
     exit 1
@@ -164,6 +211,15 @@ if ! $xserver; then
         -- -- -platform wayland
     check_refused "QT_QPA_PLATFORM=wayland without a compositor" '"wayland" \(from QT_QPA_PLATFORM\)' \
         "$no_compositor" -- QT_QPA_PLATFORM=wayland --
+    check_refused "-platform vkkhrdisplay" \
+        '^balistrophe: cannot start the Qt platform "vkkhrdisplay" \(from -platform\): it shows only Vulkan surfaces, and Balistrophe.s window is not one$' \
+        -- -- -platform vkkhrdisplay
+    check_refused "QT_QPA_PLATFORM=vkkhrdisplay;offscreen" \
+        '"vkkhrdisplay;offscreen" \(from QT_QPA_PLATFORM\): "vkkhrdisplay": it shows only Vulkan surfaces' \
+        -- "QT_QPA_PLATFORM=vkkhrdisplay;offscreen" --
+    check_refused "-platform linuxfb with no framebuffer" \
+        "^balistrophe: cannot start the Qt platform \"linuxfb:fb=$work_dir/fb9\" \\(from -platform\\): cannot open the framebuffer $work_dir/fb9 \\(No such file or directory\\)\$" \
+        -- -- -platform "linuxfb:fb=$work_dir/fb9"
     check_starts "-platform offscreen without DISPLAY" -- -- -platform offscreen
     check_starts "--platform offscreen without DISPLAY" -- -- --platform offscreen
     [ "$failures" -eq 0 ]
@@ -184,7 +240,15 @@ check_refused "-platform wayland without a compositor next to $display" '"waylan
     "$no_compositor" -- "DISPLAY=$display" -- -platform wayland
 check_refused "-display $dead, where no server runs, next to $display" \
     "cannot open the display $dead given by -display" -- "DISPLAY=$display" -- -display "$dead"
+check_refused "-platform vkkhrdisplay next to $display" '"vkkhrdisplay" \(from -platform\)' \
+    'it shows only Vulkan surfaces' -- "DISPLAY=$display" -- -platform vkkhrdisplay
 check_starts "-display $display with DISPLAY unset" -- -- -display "$display"
+if command -v xwininfo >/dev/null 2>&1; then
+    check_outlives_server "the X server ended while the window is shown" 1280x800x24
+else
+    failures=$((failures + 1))
+    echo "no_display: FAIL: xwininfo is not installed (Debian package x11-utils)" >&2
+fi
 
 start_xvfb 1280x800x8 || exit 1
 eight_bits=$started_display

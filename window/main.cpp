@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "platform/display.h"
 #include "platform/locale_settings.h"
+#include "platform/lost_display.h"
 #include "platform/platform_start_guard.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     guard.started();
+    platform::SayLostDisplayInOneLine(request);
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Starts a bare X server (Xvfb) on a free display and a private D-Bus session, then lets
-# check_atspi.py start Balistrophe and drive it through the accessibility bus alone, as a screen
-# reader would. The accessibility bus itself (at-spi-bus-launcher, at-spi2-registryd) is started
-# on demand by the session bus. Exits 77 when a tool the check needs is not installed.
-# Usage: run_atspi.sh <balistrophe>
+# Starts a bare X server (Xvfb) on a free display and a private D-Bus session, then lets a check
+# (check_atspi.py unless another is named) start Balistrophe and drive it through the
+# accessibility bus alone, as a screen reader would. The accessibility bus itself
+# (at-spi-bus-launcher, at-spi2-registryd) is started on demand by the session bus. With
+# --window-manager openbox, openbox manages the server's windows meanwhile. Exits 77 when a tool
+# the check needs is not installed.
+# Usage: run_atspi.sh [--window-manager openbox] <balistrophe> [check script in this folder]
 set -u
 
-if [ $# -ne 1 ]; then
-    echo "usage: run_atspi.sh <balistrophe>" >&2
+manager=
+if [ "${1-}" = "--window-manager" ] && [ $# -ge 2 ]; then
+    manager=$2
+    shift 2
+fi
+if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ -n "$manager" ] && [ "$manager" != openbox ]; }; then
+    echo "usage: run_atspi.sh [--window-manager openbox] <balistrophe> [check script]" >&2
     exit 2
 fi
 program=$1
+check_script=${2:-check_atspi.py}
 here=$(cd "$(dirname "$0")" && pwd)
 
 skip() {
@@ -24,6 +32,10 @@ command -v dbus-run-session >/dev/null 2>&1 || skip "dbus-run-session is not ins
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "the accessibility bus is not installed (Debian package at-spi2-core)"
 /usr/bin/python3 -c 'import ctypes; ctypes.CDLL("libXtst.so.6"); ctypes.CDLL("libX11.so.6")' 2>/dev/null ||
     skip "the XTest library is not installed (Debian package libxtst6)"
+if [ -n "$manager" ]; then
+    command -v "$manager" >/dev/null 2>&1 || skip "$manager is not installed (Debian package $manager)"
+    command -v setsid >/dev/null 2>&1 || skip "setsid is not installed (Debian package util-linux)"
+fi
 
 source "$here/../xserver.sh"
 work_dir=$(mktemp -d)
@@ -36,13 +48,22 @@ at_exit 'rm -rf "$work_dir"'
 xserver_start_or_exit atspi 190 289 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
 display=$xserver_display
 echo "atspi: Xvfb on display $display"
+if [ -n "$manager" ]; then
+    mkdir -m 700 "$work_dir/config"
+    # No settings of the user's; its own session, so that its group holds it and its helpers.
+    DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" setsid openbox --sm-disable \
+        >"$work_dir/manager.log" 2>&1 </dev/null &
+    manager_pid=$!
+    at_exit "kill -- -$manager_pid 2>/dev/null; wait $manager_pid 2>/dev/null"
+    echo "atspi: $manager manages the windows"
+fi
 
 # The buses that the session bus starts on demand may outlive it for a moment: they write to a
 # log of their own rather than to the test's output, which the test runner waits on.
 mkdir -m 700 "$work_dir/runtime"
 env -u NO_AT_BRIDGE -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     DISPLAY="$display" XDG_RUNTIME_DIR="$work_dir/runtime" ATSPI_WORK_DIR="$work_dir" \
-    dbus-run-session -- /usr/bin/python3 "$here/check_atspi.py" "$program" \
+    dbus-run-session -- /usr/bin/python3 "$here/$check_script" "$program" \
     >"$work_dir/session.log" 2>&1 </dev/null
 status=$?
 if [ $status -ne 0 ] && [ $status -ne 77 ] && [ -s "$work_dir/xvfb.log" ]; then
