@@ -245,7 +245,17 @@ void WindowLayoutTest::placesAtDesignSize_data()
     row("horiz", {24, 431, 689, 14});
     row("vertic", {9, 2, 15, 431});
     row("cible", {459, 430, 35, 6});
+    // The labels size themselves to their captions in the window's font; those on the right
+    // keep their right edge, "Altitude départ" keeps its width but for its longest word.
+    row("Label4", {291, 451, 7, 13});
+    row("Label5", {2, 110, 6, 13});
     // The panel's.
+    row("etiqv", {8, 25, 14, 13});
+    row("Label1", {21, 7, 72, 13});
+    row("etiqa", {5, 83, 19, 13});
+    row("Label2", {28, 61, 59, 13});
+    row("etiqalt", {55, 144, 32, 13});
+    row("Label3", {47, 114, 43, 26});
     row("Image1", {27, 409, 45, 45});
     row("vbar", {27, 21, 66, 29});
     row("abar", {27, 79, 66, 29});
