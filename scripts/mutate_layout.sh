@@ -39,15 +39,21 @@ rm -rf "$staging"
 
 # Each site is "file:line:column:number". In layout.h every `inline constexpr int` is a layout
 # number; in form1_definition.cpp the numbers are the first group of two or four integers of each
-# line that places a control (a rectangle, setGeometry or the design position).
+# line that places a control (a rectangle, setGeometry or the design position). A label sizes
+# itself to its caption as soon as it gets one, so the height it is created with is no layout
+# number, nor its width unless it is aligned right (its right edge stays); "Altitude départ"
+# wraps the same at any width between its first word's and its whole caption's.
 list_sites() {
     perl -ne 'if (/^inline constexpr int \w+ = (\d+);/) {
                   print "flight/layout.h:$.:" . ($-[1] + 1) . ":$1\n";
               }' "$copy/flight/layout.h"
     perl -ne 'next unless /setGeometry\(|setBounds\(|Make\w+\(.*\{|kDesignPosition\{/;
+              my $label = /MakeLabel\(|Label\d+->setBounds\(/;
+              my $right = /Alignment::Right/;
               next unless /[{(]\s*(-?\d+)\s*,\s*(-?\d+)(?:\s*,\s*(-?\d+)\s*,\s*(-?\d+))?\s*[})]/;
               for my $i (1 .. 4) {
                   next unless defined $-[$i];
+                  next if $label && ($i == 4 || ($i == 3 && !$right));
                   print "window/form1_definition.cpp:$.:" . ($-[$i] + 1) . ":" . substr($_, $-[$i], $+[$i] - $-[$i]) . "\n";
               }' "$copy/window/form1_definition.cpp"
 }
