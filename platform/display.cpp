@@ -61,22 +61,20 @@ std::string_view OptionName(const char* argument)
 }
 
 // As QGuiApplication chooses it; -platform=NAME is not one of Qt's forms and is ignored there.
+// Qt offers no public way to ask before the application object exists, so this follows what
+// Qt 6.4.2 does, which tests/test_qt_behaviour.cpp compares with Qt itself.
 void ChoosePlatform(PlatformRequest& request, int argc, const char* const argv[])
 {
     request.platforms = "xcb";
     request.platformSource = kDefaultSource;
-    const std::string_view session = Environment("XDG_SESSION_TYPE");
-    if (session == "wayland") {
-        const std::string_view current = Environment("XDG_CURRENT_DESKTOP");
-        const std::string_view desktop = Environment("XDG_SESSION_DESKTOP");
-        const auto gnome = [](std::string_view name) {
-            return name.find("gnome") != std::string_view::npos ||
-                   name.find("GNOME") != std::string_view::npos;
-        };
-        if (!gnome(current) && !gnome(desktop)) {
-            request.platforms = "wayland;xcb";
-            request.platformSource = "XDG_SESSION_TYPE=wayland";
-        }
+    // Qt tries Wayland first in a Wayland session, and wherever WAYLAND_DISPLAY is set at all,
+    // whatever the desktop and whether DISPLAY is set too.
+    if (Environment("XDG_SESSION_TYPE") == "wayland") {
+        request.platforms = "wayland;xcb";
+        request.platformSource = "XDG_SESSION_TYPE=wayland";
+    } else if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        request.platforms = "wayland;xcb";
+        request.platformSource = "WAYLAND_DISPLAY";
     }
     if (const std::string_view variable = Environment("QT_QPA_PLATFORM"); !variable.empty()) {
         request.platforms = variable;

@@ -5,8 +5,8 @@
 namespace platform {
 
 // The Qt platform the application object will try to start on, found the way Qt finds it: its
-// built-in default, then XDG_SESSION_TYPE, QT_QPA_PLATFORM and last the -platform argument;
-// and the X display the xcb platform will open: the -display argument, else DISPLAY.
+// built-in default, then XDG_SESSION_TYPE or WAYLAND_DISPLAY, QT_QPA_PLATFORM and last the -platform
+// argument; and the X display the xcb platform will open: the -display argument, else DISPLAY.
 struct PlatformRequest {
     std::string platforms;       // one name, or several separated by ';' that Qt tries in turn
     std::string platformSource;  // where the name came from, as the user would set it

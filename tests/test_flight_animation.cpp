@@ -3,7 +3,6 @@
 // in flight, and a timer the system refuses.
 
 #include "flight/flight_model.h"
-#include "flight/layout.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -64,7 +63,7 @@ QPoint ToQPoint(flight::ScreenPoint point)
 std::vector<QPoint> PathOf(flight::FlightModel model, int height,
                            const std::function<void(int tick, flight::FlightModel&)>& alterAfterTick = {})
 {
-    std::vector<QPoint> path{{0, height - flight::layout::kGroundAbove}};
+    std::vector<QPoint> path{{0, height - 2}};
     for (int tick = 1; tick <= kTickLimit; ++tick) {
         model.StepFlight();
         path.push_back(ToQPoint(model.ToPixels(height)));
@@ -403,8 +402,9 @@ private:
     void verifyMarkersOn(QPoint pixel)
     {
         TForm1& f = form();
-        QCOMPARE(f.shapehoriz->left(), pixel.x() + f.pic->left() - flight::layout::kMarkerHalfWidth);
-        QCOMPARE(f.shapevert->top(), f.pic->top() + pixel.y() - flight::layout::kMarkerHalfWidth);
+        // The drawing area's top left is at (24, -1); each marker is 5 pixels across, centred.
+        QCOMPARE(f.shapehoriz->left(), pixel.x() + 24 - 2);
+        QCOMPARE(f.shapevert->top(), pixel.y() - 1 - 2);
     }
 
 private Q_SLOTS:
@@ -604,7 +604,7 @@ private Q_SLOTS:
             QVERIFY(f.cible->isVisible());
         }
         QVERIFY(RunEventLoopUntil([&f] { return f.comstart->isEnabled(); }, 120'000));
-        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - flight::layout::kMarkerHalfWidth);
+        QCOMPARE(f.shapehoriz->left(), 221);
         verifyIdle();
 
         if (!hit) {
@@ -770,7 +770,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.pic->height(), oldHeight + growth.height());
         QCoreApplication::processEvents();
         const int newHeight = f.pic->height();
-        QCOMPARE(f.shapevert->top(), newHeight - flight::layout::kVerticalMarkerRestAbove);
+        QCOMPARE(f.shapevert->top(), newHeight - 10);
         const std::vector<QPoint> pen = PenPixels(f, window.screen());
         QVERIFY2(pen.empty(), qPrintable(QStringLiteral("%1 trail pixels left, the first at %2")
                                              .arg(pen.size())
@@ -975,7 +975,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ticks, 153);
         verifyIdle();
-        QCOMPARE(f.shapehoriz->left(), 199 + f.pic->left() - flight::layout::kMarkerHalfWidth);
+        QCOMPARE(f.shapehoriz->left(), 221);
         QVERIFY(!PenPixels(f, window.screen()).empty());
     }
 

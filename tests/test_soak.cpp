@@ -10,7 +10,6 @@
 // flights and after the last one, and the heap's blocks in use (scripts/measure_memory.sh uses it).
 
 #include "flight/flight_model.h"
-#include "flight/layout.h"
 #include "platform/canvas.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
@@ -45,7 +44,6 @@
 #include <malloc.h>
 #endif
 
-namespace layout = flight::layout;
 using test_support::AltitudeOf;
 
 namespace {
@@ -55,7 +53,7 @@ constexpr int kDefaultFlights = 3000;
 constexpr int kDefaultClickedFlights = 300;
 constexpr int kMemoryEarlyFlights = 100;
 
-constexpr QSize kDesignOuterSize{layout::kDesignOuterWidth, layout::kDesignOuterHeight};
+constexpr QSize kDesignOuterSize{790, 496};
 constexpr QSize kTinyOuterSize{50, 50};
 constexpr QSize kHugeOuterSize{4000, 3000};
 
@@ -292,13 +290,11 @@ private:
         const int width = outer.width();
         const int height = outer.height();
         const bool laidOut =
-            form_.Panel1->x() == width - form_.Panel1->width() - layout::kPanelRightMargin &&
-            form_.pic->height() == height - layout::kDrawingBottomMargin &&
-            form_.pic->width() == width - form_.Panel1->width() &&
-            form_.shapehoriz->top() == form_.pic->height() && form_.horiz->top() == form_.pic->height() &&
-            form_.horiz->width() == form_.pic->width() && form_.vertic->height() == form_.pic->height() &&
-            form_.Label4->top() == form_.pic->height() + layout::kReadoutBelow &&
-            form_.cible->top() == form_.pic->height() - layout::kTargetAbove;
+            form_.Panel1->x() == width - 101 - 10 && form_.pic->height() == height - 65 &&
+            form_.pic->width() == width - 101 && form_.shapehoriz->top() == form_.pic->height() &&
+            form_.horiz->top() == form_.pic->height() && form_.horiz->width() == form_.pic->width() &&
+            form_.vertic->height() == form_.pic->height() &&
+            form_.Label4->top() == form_.pic->height() + 20 && form_.cible->top() == form_.pic->height() - 1;
         return check(laidOut, [&] {
             return QStringLiteral(
                        "after a resize to %1x%2 (outer %3x%4) the layout does not follow the window")
@@ -527,7 +523,7 @@ private:
         const int boxesBefore = closer_.count();
 
         form_.comstart->click();
-        const int groundRow = form_.pic->height() - layout::kGroundAbove;
+        const int groundRow = form_.pic->height() - 2;
         if (!check(form_.Timer1->isEnabled() && !form_.comstart->isEnabled() &&
                        !form_.GroupBox1->isEnabled() && form_.pic->canvas().penPos() == QPoint(0, groundRow),
                    [] { return QStringLiteral("Start did not put the window in flight"); })) {
@@ -649,7 +645,7 @@ private Q_SLOTS:
         ShownWindow window;
         window->abar->setPosition(0);
         window->altbar->setPosition(window->altbar->maximum());
-        const int groundRow = window->pic->height() - layout::kGroundAbove;
+        const int groundRow = window->pic->height() - 2;
         // A counter rather than a QSignalSpy, which would keep a record of every click.
         int starts = 0;
         QObject::connect(window->comstart, &QPushButton::clicked, [&starts] { ++starts; });

@@ -149,6 +149,8 @@ private Q_SLOTS:
 
     void placesAtDesignSize_data();
     void placesAtDesignSize();
+    void placesAsCreated_data();
+    void placesAsCreated();
     void placesFollowTheWindow_data();
     void placesFollowTheWindow();
     void resizeErasesTheTrail_data();
@@ -249,7 +251,17 @@ void WindowLayoutTest::placesAtDesignSize_data()
     row("horiz", {24, 431, 689, 14});
     row("vertic", {9, 2, 15, 431});
     row("cible", {459, 430, 35, 6});
+    // The labels size themselves to their captions in the window's font; those on the right
+    // keep their right edge, "Altitude départ" keeps its width but for its longest word.
+    row("Label4", {291, 451, 7, 13});
+    row("Label5", {2, 110, 6, 13});
     // The panel's.
+    row("etiqv", {8, 25, 14, 13});
+    row("Label1", {21, 7, 72, 13});
+    row("etiqa", {5, 83, 19, 13});
+    row("Label2", {28, 61, 59, 13});
+    row("etiqalt", {55, 144, 32, 13});
+    row("Label3", {47, 114, 43, 26});
     row("Image1", {27, 409, 45, 45});
     row("vbar", {27, 21, 66, 29});
     row("abar", {27, 79, 66, 29});
@@ -273,6 +285,65 @@ void WindowLayoutTest::placesAtDesignSize()
     const ShownWindow window;
     QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
     const std::optional<QRect> placed = PlaceOf(*window.form, control);
+    QVERIFY(placed);
+    QCOMPARE(*placed, place);
+}
+
+void WindowLayoutTest::placesAsCreated_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("place");
+
+    auto row = [](const char* control, QRect place) {
+        QTest::newRow(control) << QString::fromLatin1(control) << place;
+    };
+    // The window as it is built, before it is first shown: showing it centres it and lays out
+    // the controls that follow its size, so this is the only time these places can be seen.
+    // The labels have already sized themselves to their captions.
+    row("window", {212, 102, 790, 496});
+    row("Panel1", {677, 4, 101, 465});
+    row("vbar", {27, 21, 66, 29});
+    row("etiqv", {8, 25, 14, 13});
+    row("Label1", {21, 7, 72, 13});
+    row("abar", {27, 79, 66, 29});
+    row("etiqa", {5, 83, 19, 13});
+    row("Label2", {28, 61, 59, 13});
+    row("comstart", {16, 289, 73, 28});
+    row("shapehoriz", {23, 427, 5, 13});
+    row("shapevert", {9, 405, 13, 5});
+    row("ColorBox1", {16, 257, 73, 22});
+    row("Label4", {291, 453, 7, 13});
+    row("pic", {24, -1, 650, 430});
+    row("Label5", {2, 110, 6, 13});
+    row("horiz", {24, 426, 649, 14});
+    row("vertic", {9, 2, 15, 425});
+    row("GroupBox1", {16, 168, 73, 76});
+    row("planet1", {13, 16, 47, 19});
+    row("planet2", {13, 53, 47, 19});
+    row("chkair", {31, 35, 38, 17});
+    row("cible", {459, 426, 35, 6});
+    row("BitBtn1", {16, 364, 73, 28});
+    row("altbar", {19, 113, 29, 46});
+    row("etiqalt", {55, 144, 32, 13});
+    row("comcls", {16, 326, 73, 28});
+    row("Label3", {47, 114, 43, 26});
+    row("Image1", {27, 409, 45, 45});
+}
+
+void WindowLayoutTest::placesAsCreated()
+{
+    QFETCH(QString, control);
+    QFETCH(QRect, place);
+
+    Flight = {};
+    Target = {};
+    const TForm1 form;
+    QVERIFY(!form.isVisible());
+    if (control == u"window"_s) {
+        QCOMPARE(QRect(form.pos(), form.size()), place);
+        return;
+    }
+    const std::optional<QRect> placed = PlaceOf(form, control);
     QVERIFY(placed);
     QCOMPARE(*placed, place);
 }

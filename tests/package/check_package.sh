@@ -33,9 +33,9 @@ fail() {
     failures=$((failures + 1))
 }
 
-echo "== cmake --install into a temporary root"
+echo "== cmake --install --strip into a temporary root"
 root=$work_dir/root
-DESTDIR=$root "$cmake" --install "$build_dir" --prefix /usr >"$work_dir/install.log"
+DESTDIR=$root "$cmake" --install "$build_dir" --prefix /usr --strip >"$work_dir/install.log"
 share=$root/usr/share
 program=$root/usr/bin/balistrophe
 
