@@ -1,8 +1,12 @@
 // The colour list is seen as a combo box with its own name (not its current entry, as Qt's
 // combo boxes are) and one list item per colour; pressing an item chooses that colour as a
-// click in the list would.
+// click in the list would. Entries are named by their colour in words ("rouge"), and the
+// identifier the list shows ("clRed") is their help; the box's value and text are the
+// selected colour's name. A change of it is told as a change of that text and, while the list
+// is closed, as the focus of the entry now selected, which screen readers speak.
 #include "accessible_objects.h"
 #include "color_box.h"
+#include "spoken_color_names.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleActionInterface>
@@ -38,7 +42,12 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name ? box_->itemText(row_) : QString{};
+        if (kind == QAccessible::Name) {
+            return SpokenColorName(box_->itemText(row_));
+        }
+        // Screen readers speak a description after the name, and a code identifier is no word
+        // for a French-speaking user: the identifier shown on screen is the entry's help.
+        return kind == QAccessible::Help ? box_->itemText(row_) : QString{};
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
 
@@ -60,6 +69,9 @@ public:
         QAccessible::State state;
         state.selectable = true;
         state.selected = box_->currentIndex() == row_;
+        state.focusable = true;
+        // The selected entry of the closed box holds the box's focus.
+        state.focused = state.selected && box_->hasFocus() && !box_->view()->isVisible();
         state.disabled = !box_->isEnabled();
         state.invisible = !box_->view()->isVisible();
         return state;
@@ -88,9 +100,28 @@ private:
 class ColorBoxAccessible : public QAccessibleWidget {
 public:
     explicit ColorBoxAccessible(ColorBox* box)
-        : QAccessibleWidget{box, QAccessible::ComboBox}, entries_{
-                                                             std::make_shared<std::vector<QAccessible::Id>>()}
+        : QAccessibleWidget{box, QAccessible::ComboBox},
+          entries_{std::make_shared<std::vector<QAccessible::Id>>()},
+          text_{[box] { return SpokenSelection(box); }}
     {
+        QObject::connect(box, &QComboBox::currentIndexChanged, box,
+                         [box, spoken = std::make_shared<QString>(SpokenSelection(box))] {
+                             const QString now = SpokenSelection(box);
+                             if (now != *spoken && QAccessible::isActive()) {
+                                 QAccessibleTextUpdateEvent update{box, 0, *spoken, now};
+                                 QAccessible::updateAccessibility(&update);
+                                 // Screen readers speak an entry that takes the focus; the
+                                 // selected entry of the closed box has the box's focus.
+                                 QAccessibleInterface* self = QAccessible::queryAccessibleInterface(box);
+                                 QAccessibleInterface* entry =
+                                     self == nullptr ? nullptr : self->child(box->currentIndex());
+                                 if (entry != nullptr && box->hasFocus() && !box->view()->isVisible()) {
+                                     QAccessibleEvent focused{entry, QAccessible::Focus};
+                                     QAccessible::updateAccessibility(&focused);
+                                 }
+                             }
+                             *spoken = now;
+                         });
         // The entries are the cache's, like every accessible object handed out; they go with
         // the box.
         QObject::connect(box, &QObject::destroyed, [entries = entries_] {
@@ -108,9 +139,17 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value) {
-            return box()->currentText();
+            return SpokenSelection(box());
         }
         return QAccessibleWidget::text(kind);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) {
+            return &text_;
+        }
+        return QAccessibleWidget::interface_cast(type);
     }
 
     int childCount() const override { return box()->count(); }
@@ -175,7 +214,13 @@ public:
 private:
     [[nodiscard]] ColorBox* box() const { return static_cast<ColorBox*>(widget()); }
 
+    [[nodiscard]] static QString SpokenSelection(const ColorBox* box)
+    {
+        return box->currentIndex() < 0 ? QString{} : SpokenColorName(box->currentText());
+    }
+
     std::shared_ptr<std::vector<QAccessible::Id>> entries_;
+    ReadOnlyText text_;
 };
 
 }  // namespace
