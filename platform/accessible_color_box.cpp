@@ -101,8 +101,9 @@ class ColorBoxAccessible : public QAccessibleWidget {
 public:
     explicit ColorBoxAccessible(ColorBox* box)
         : QAccessibleWidget{box, QAccessible::ComboBox},
-          entries_{std::make_shared<std::vector<QAccessible::Id>>()},
-          text_{[box] { return SpokenSelection(box); }}
+          entries_{std::make_shared<std::vector<QAccessible::Id>>()}, text_{[box] {
+              return SpokenSelection(box);
+          }}
     {
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [box, spoken = std::make_shared<QString>(SpokenSelection(box))] {

@@ -139,7 +139,8 @@ public:
 
     QStringList actionNames() const override
     {
-        return control()->onClick ? QStringList{pressAction()} << setFocusAction() : QStringList{setFocusAction()};
+        return control()->onClick ? QStringList{pressAction()} << setFocusAction()
+                                  : QStringList{setFocusAction()};
     }
 
     void doAction(const QString& actionName) override
@@ -152,7 +153,10 @@ public:
     }
 
 private:
-    [[nodiscard]] GraphicControl* control() const { return static_cast<KeyboardStandIn*>(widget())->control(); }
+    [[nodiscard]] GraphicControl* control() const
+    {
+        return static_cast<KeyboardStandIn*>(widget())->control();
+    }
 };
 
 // The windowed children that assistive technology sees: all but keyboard stand-ins, which are
@@ -189,7 +193,8 @@ public:
 
     int childCount() const override
     {
-        return static_cast<int>(AccessibleControls(container()).size() + WindowedChildren(container()).size());
+        return static_cast<int>(AccessibleControls(container()).size() +
+                                WindowedChildren(container()).size());
     }
 
     QAccessibleInterface* child(int index) const override
@@ -212,7 +217,8 @@ public:
         const GraphicControl* graphicControl = nullptr;
         if (const auto* graphic = dynamic_cast<const GraphicControlAccessible*>(child)) {
             graphicControl = graphic->control();
-        } else if (const auto* standIn = child == nullptr ? nullptr : qobject_cast<KeyboardStandIn*>(child->object())) {
+        } else if (const auto* standIn =
+                       child == nullptr ? nullptr : qobject_cast<KeyboardStandIn*>(child->object())) {
             graphicControl = standIn->control();
         }
         if (graphicControl != nullptr) {

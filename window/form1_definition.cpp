@@ -200,7 +200,7 @@ void TForm1::nameControls()
         {etiqv, "etiqv"},           {Label1, "Label1"},       {etiqa, "etiqa"},   {Label2, "Label2"},
         {shapehoriz, "shapehoriz"}, {shapevert, "shapevert"}, {Label4, "Label4"}, {pic, "pic"},
         {Label5, "Label5"},         {horiz, "horiz"},         {vertic, "vertic"}, {cible, "cible"},
-        {etiqalt, "etiqalt"},       {Label3, "Label3"},       {Image1, "Image1"},     {avis, "avis"},
+        {etiqalt, "etiqalt"},       {Label3, "Label3"},       {Image1, "Image1"}, {avis, "avis"},
     };
     for (const auto& [control, name] : graphic) {
         control->setObjectName(QLatin1String(name));
