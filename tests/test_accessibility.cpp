@@ -233,17 +233,24 @@ private Q_SLOTS:
         QAccessibleTextInterface* shown = box->textInterface();
         QVERIFY(shown != nullptr);
         QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("rouge"));
-        QCOMPARE(box->childCount(), platform::ColorBox::kEntryCount);
-        QAccessibleInterface* red = ChildNamed(box, QAccessible::ListItem, "rouge");
-        QAccessibleInterface* lime = ChildNamed(box, QAccessible::ListItem, "citron vert");
+        // The entries are in a list, the box's one child, as screen readers look for them.
+        QCOMPARE(box->childCount(), 1);
+        QAccessibleInterface* list = box->child(0);
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->parent(), box);
+        QCOMPARE(box->indexOfChild(list), 0);
+        QCOMPARE(list->childCount(), platform::ColorBox::kEntryCount);
+        QAccessibleInterface* red = ChildNamed(list, QAccessible::ListItem, "rouge");
+        QAccessibleInterface* lime = ChildNamed(list, QAccessible::ListItem, "citron vert");
         QVERIFY(red != nullptr && lime != nullptr);
         // The identifier shown on screen is the entry's help, never what is spoken first.
         QCOMPARE(lime->text(QAccessible::Help), QStringLiteral("clLime"));
         QCOMPARE(lime->text(QAccessible::Description), QString{});
         QVERIFY(red->state().selected);
         QVERIFY(!lime->state().selected);
-        QCOMPARE(box->indexOfChild(lime), 10);
-        QCOMPARE(lime->parent(), box);
+        QCOMPARE(list->indexOfChild(lime), 10);
+        QCOMPARE(lime->parent(), list);
 
         lime->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(lime->state().selected);
@@ -273,13 +280,14 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QString, spoken);
         const ShownWindow window;
-        QAccessibleInterface* entry = Accessible(window->ColorBox1)->child(row);
+        QAccessibleInterface* list = Accessible(window->ColorBox1)->child(0);
+        QAccessibleInterface* entry = list->child(row);
         QVERIFY(entry != nullptr);
         QCOMPARE(entry->text(QAccessible::Name), spoken);
         QCOMPARE(window->ColorBox1->itemData(row, Qt::AccessibleTextRole).toString(), spoken);
         QVERIFY(window->ColorBox1->itemText(row).startsWith(u"cl"));
         for (int other = 0; other < platform::ColorBox::kEntryCount; ++other) {
-            const QString name = Accessible(window->ColorBox1)->child(other)->text(QAccessible::Name);
+            const QString name = list->child(other)->text(QAccessible::Name);
             QVERIFY2(!name.startsWith(u"cl") && !name.isEmpty(), qPrintable(name));
         }
     }
@@ -366,6 +374,7 @@ private Q_SLOTS:
     {
         QAccessible::Id labelId = 0;
         QAccessible::Id entryId = 0;
+        QAccessible::Id listId = 0;
         {
             const ShownWindow window;
             QAccessibleInterface* caption =
@@ -373,11 +382,13 @@ private Q_SLOTS:
             QVERIFY(caption != nullptr);
             labelId = QAccessible::uniqueId(caption);
             QAccessibleInterface* box = Accessible(window->ColorBox1);
-            QVERIFY(box->child(0) != nullptr);
-            entryId = QAccessible::uniqueId(box->child(0));
+            QVERIFY(box->child(0) != nullptr && box->child(0)->child(0) != nullptr);
+            entryId = QAccessible::uniqueId(box->child(0)->child(0));
+            listId = QAccessible::uniqueId(box->child(0));
         }
         QCOMPARE(QAccessible::accessibleInterface(labelId), nullptr);
         QCOMPARE(QAccessible::accessibleInterface(entryId), nullptr);
+        QCOMPARE(QAccessible::accessibleInterface(listId), nullptr);
     }
 };
 

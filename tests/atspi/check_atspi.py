@@ -151,7 +151,9 @@ def check_texts(frame, panel):
     check(pyatspi.STATE_VISIBLE in states_of(badge).getStates(), "the badge is not visible")
 
     colours = child_named(panel, "combo box", "Couleur du tracé")
-    entries = children(colours)
+    lists = children(colours)
+    check([c.getRoleName() for c in lists] == ["list"], f"the colour list holds {[c.getRoleName() for c in lists]}")
+    entries = children(lists[0])
     check(len(entries) == 50, f"the colour list has {len(entries)} entries")
     selected = [e.name for e in entries if states_of(e).contains(pyatspi.STATE_SELECTED)]
     check(selected == ["rouge"], f"selected colours at start-up: {selected}")
@@ -252,7 +254,7 @@ def check_moon(panel):
 
 
 def check_colour(colours):
-    entries = {e.name: e for e in children(colours)}
+    entries = {e.name: e for e in children(children(colours)[0])}
     do_action(entries["citron vert"], "Press")
     wait_for("clLime to be the selected colour",
              lambda: [n for n, e in entries.items() if states_of(e).contains(pyatspi.STATE_SELECTED)] == ["citron vert"])
