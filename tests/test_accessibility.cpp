@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QAccessibleInterface* Accessible(QObject* object)
@@ -260,6 +262,29 @@ private Q_SLOTS:
         QCOMPARE(window->pic->canvas().penColor(), platform::colors::clLime);
         QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Couleur du tracé"));
         QCOMPARE(box->text(QAccessible::Value), QStringLiteral("citron vert"));
+    }
+
+    // A colour chosen with the keys while the list is closed holds the box's focus, and is the
+    // box's text. (That the change is told, as the focus of its entry, needs a platform with
+    // accessibility: the game with the screen reader hears it.)
+    void colourChosenWithTheListClosedHoldsTheFocus()
+    {
+        const ShownWindow window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        window->ColorBox1->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* list = Accessible(window->ColorBox1)->child(0);
+        QVERIFY(list != nullptr);
+        QVERIFY(list->child(9)->state().focused);
+        QTest::keyClick(window->ColorBox1, Qt::Key_Down);
+        QCOMPARE(window->ColorBox1->selected(), platform::colors::clLime);
+        QVERIFY(list->child(10)->state().focused);
+        QVERIFY(!list->child(9)->state().focused);
+        QAccessibleTextInterface* text = Accessible(window->ColorBox1)->textInterface();
+        QCOMPARE(text->text(0, text->characterCount()), u"citron vert"_s);
+        window->ColorBox1->showPopup();
+        QVERIFY(!list->child(10)->state().focused);
+        window->ColorBox1->hidePopup();
     }
 
     // Every entry has a name in words; the open list's own items are read out by the same.
