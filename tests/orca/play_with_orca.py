@@ -5,8 +5,8 @@ and checks what Orca says at each step.
 Runs inside a private D-Bus session on the X server named by DISPLAY (run_orca.sh makes both).
 Starts, each as a child of its own and stopped again at the end: the window manager openbox,
 Orca with speech-dispatcher's dummy output sent to libao's null driver, and the program (path
-given as the only argument) under a French locale. Orca's words are read from its debug log,
-whose every line is written at once. Keys are real X key events (XTest). Every wait polls with
+given as the only argument) under a French locale. Orca's words are read from the log of what
+it speaks, whose every line is written at once. Keys are real X key events (XTest). Every wait polls with
 a deadline. Orca finds other screen readers with pgrep across the machine: the stand-in pgrep
 first on its PATH sees none, so this Orca neither refuses to start nor touches any other one.
 """
@@ -22,7 +22,7 @@ TIMEOUT = float(os.environ.get("ORCA_TIMEOUT", "60"))
 # Orca may say more about a step a moment after its first words: that long is waited for them.
 SETTLE = float(os.environ.get("ORCA_SETTLE", "1.5"))
 HOME_PAGE = "http://balistrophe.example.org/"
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(\{.*\})?\s*$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*$")
 
 
 class Failure(Exception):
@@ -158,19 +158,18 @@ def prepare(work_dir):
     os.makedirs(os.path.join(work_dir, "speechd", "log"), exist_ok=True)
     write_file(os.path.join(os.environ["HOME"], ".libao"), "default_driver=null\nquiet\n")
 
-    # Orca writes its debug log through a buffer; this starts it with every line written at once.
-    log_path = os.path.join(work_dir, "orca-debug.log")
-    write_file(os.path.join(tools, "orca-line-logged"),
+    # Orca logs each line it speaks to its "speech" logger, kept in memory: this starts Orca with
+    # that logger also writing to a file, each line at once. (Orca's full debug log would do too,
+    # but it is written through a buffer, and it asks the program so much that a busy machine
+    # slows the program's answers past Orca's patience.)
+    log_path = os.path.join(work_dir, "orca-speech.log")
+    write_file(os.path.join(tools, "orca-speech-logged"),
                "#!/usr/bin/python3\n"
-               "import builtins, runpy, sys\n"
-               "log = sys.argv[1]\n"
-               "real_open = builtins.open\n"
-               "def line_open(file, mode='r', buffering=-1, *rest, **named):\n"
-               "    if file == log and 'w' in mode:\n"
-               "        buffering = 1\n"
-               "    return real_open(file, mode, buffering, *rest, **named)\n"
-               "builtins.open = line_open\n"
-               "sys.argv = ['/usr/bin/orca', '--debug', '--debug-file=' + log]\n"
+               "import logging, runpy, sys\n"
+               "handler = logging.FileHandler(sys.argv[1], encoding='utf-8')\n"
+               "handler.setFormatter(logging.Formatter('%(message)s'))\n"
+               "logging.getLogger('speech').addHandler(handler)\n"
+               "sys.argv = ['/usr/bin/orca']\n"
                "runpy.run_path('/usr/bin/orca', run_name='__main__')\n", 0o755)
     return tools, opened, log_path
 
@@ -219,10 +218,10 @@ def main():
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         speech_server, address = start_speech_dispatcher(work_dir, base)
         base["SPEECHD_ADDRESS"] = address
-        orca = subprocess.Popen([os.path.join(tools, "orca-line-logged"), log_path], env=base,
+        orca = subprocess.Popen([os.path.join(tools, "orca-speech-logged"), log_path], env=base,
                                 stdout=open(os.path.join(work_dir, "orca.out"), "w"), stderr=subprocess.STDOUT)
-        wait_until("Orca to start", lambda: os.path.exists(log_path) and "Startup complete" in
-                   open(log_path, encoding="utf-8", errors="replace").read() or orca.poll() is not None)
+        # Orca says that it has started.
+        wait_until("Orca to start", lambda: speech.mark() > 0 or orca.poll() is not None)
         check(orca.poll() is None, f"Orca ended at start with status {orca.returncode}")
 
         mark = speech.mark()

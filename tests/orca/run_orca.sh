@@ -59,12 +59,11 @@ if [ $status -ne 0 ] && [ $status -ne 77 ]; then
         echo "orca: the X server said:" >&2
         tail -n 20 "$work_dir/xvfb.log" >&2
     fi
-    if [ -s "$work_dir/orca-debug.log" ]; then
-        echo "orca: the end of Orca's log:" >&2
-        tail -n 60 "$work_dir/orca-debug.log" >&2
+    if [ -s "$work_dir/orca.out" ]; then
+        echo "orca: Orca's own output ended with:" >&2
+        tail -n 30 "$work_dir/orca.out" >&2
     fi
 fi
 grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated' \
     -e 'SpiRegistry daemon is running' "$work_dir/session.log"
-[ -n "${ORCA_KEEP_LOG:-}" ] && cp "$work_dir/orca-debug.log" "$ORCA_KEEP_LOG"
 exit $status
