@@ -58,8 +58,13 @@ class Keyboard:
         self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(None)
         check(self.display, "cannot open the X display " + os.environ.get("DISPLAY", "(unset)"))
+        # On a busy machine this driver may be held up between a press and its release for
+        # longer than the repeat delay: the test's own server repeats no key.
+        self.x11.XAutoRepeatOff(self.display)
+        self.x11.XSync(self.display, 0)
 
     def _code(self, name):
         code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
