@@ -4,6 +4,7 @@
 #include "color_box.h"
 #include "container.h"
 #include "graphic_control.h"
+#include "keyboard_stand_in.h"
 #include "text_pieces.h"
 #include "track_bar.h"
 
@@ -39,6 +40,9 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
     }
     if (auto* box = qobject_cast<ColorBox*>(object)) {
         return MakeColorBoxAccessible(box);
+    }
+    if (auto* standIn = qobject_cast<KeyboardStandIn*>(object)) {
+        return MakeKeyboardStandInAccessible(standIn);
     }
     if (auto* container = qobject_cast<Container*>(object)) {
         return MakeContainerAccessible(container);

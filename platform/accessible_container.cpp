@@ -1,10 +1,12 @@
 // A container is seen with its graphic controls as children of their own, before its windowed
 // children; each graphic control that has a role is an object with its name, its place on the
-// screen and, when it can be clicked, the click as its action.
+// screen and, when it can be clicked, the click as its action. A graphic control with a keyboard
+// stand-in is seen through the stand-in, which can take the focus, in the graphic control's place.
 #include "accessibility.h"
 #include "accessible_objects.h"
 #include "container.h"
 #include "graphic_control.h"
+#include "keyboard_stand_in.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
@@ -54,7 +56,10 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name ? control_->accessibleName() : QString{};
+        if (kind == QAccessible::Name) {
+            return control_->accessibleName();
+        }
+        return kind == QAccessible::Description ? control_->accessibleDescription() : QString{};
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
 
@@ -106,6 +111,79 @@ private:
     ReadOnlyText text_;
 };
 
+// A keyboard stand-in, seen as the graphic control it stands in for, with the focus as its own.
+class StandInAccessible : public QAccessibleWidget {
+public:
+    explicit StandInAccessible(KeyboardStandIn* standIn)
+        : QAccessibleWidget{standIn, standIn->control()->accessibleRole()}
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            return control()->accessibleName();
+        }
+        if (kind == QAccessible::Description) {
+            return control()->accessibleDescription();
+        }
+        return {};
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = role() == QAccessible::Link;
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return control()->onClick ? QStringList{pressAction()} << setFocusAction()
+                                  : QStringList{setFocusAction()};
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction() && control()->onClick && widget()->isEnabled()) {
+            control()->onClick();
+        } else if (actionName == setFocusAction()) {
+            widget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+private:
+    [[nodiscard]] GraphicControl* control() const
+    {
+        return static_cast<KeyboardStandIn*>(widget())->control();
+    }
+};
+
+// The windowed children that assistive technology sees: all but keyboard stand-ins, which are
+// seen among the graphic controls.
+std::vector<QAccessibleInterface*> WindowedChildren(const QWidget* container)
+{
+    std::vector<QAccessibleInterface*> shown;
+    for (QObject* object : container->children()) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || widget->isWindow() || qobject_cast<KeyboardStandIn*>(widget) != nullptr) {
+            continue;
+        }
+        if (QAccessibleInterface* child = QAccessible::queryAccessibleInterface(widget)) {
+            shown.push_back(child);
+        }
+    }
+    return shown;
+}
+
+QAccessibleInterface* SeenAs(GraphicControl* control)
+{
+    if (KeyboardStandIn* standIn = KeyboardStandIn::of(control)) {
+        return QAccessible::queryAccessibleInterface(standIn);
+    }
+    return AccessibleObjectOf(control);
+}
+
 class ContainerAccessible : public QAccessibleWidget {
 public:
     explicit ContainerAccessible(Container* container)
@@ -115,7 +193,8 @@ public:
 
     int childCount() const override
     {
-        return static_cast<int>(AccessibleControls(container()).size()) + QAccessibleWidget::childCount();
+        return static_cast<int>(AccessibleControls(container()).size() +
+                                WindowedChildren(container()).size());
     }
 
     QAccessibleInterface* child(int index) const override
@@ -125,28 +204,37 @@ public:
             return nullptr;
         }
         if (index < static_cast<int>(controls.size())) {
-            return AccessibleObjectOf(controls[static_cast<std::size_t>(index)]);
+            return SeenAs(controls[static_cast<std::size_t>(index)]);
         }
-        return QAccessibleWidget::child(index - static_cast<int>(controls.size()));
+        const std::vector<QAccessibleInterface*> windowed = WindowedChildren(container());
+        const auto windowedIndex = static_cast<std::size_t>(index) - controls.size();
+        return windowedIndex < windowed.size() ? windowed[windowedIndex] : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const std::vector<GraphicControl*> controls = AccessibleControls(container());
+        const GraphicControl* graphicControl = nullptr;
         if (const auto* graphic = dynamic_cast<const GraphicControlAccessible*>(child)) {
-            const auto found = std::ranges::find(controls, graphic->control());
+            graphicControl = graphic->control();
+        } else if (const auto* standIn =
+                       child == nullptr ? nullptr : qobject_cast<KeyboardStandIn*>(child->object())) {
+            graphicControl = standIn->control();
+        }
+        if (graphicControl != nullptr) {
+            const auto found = std::ranges::find(controls, graphicControl);
             return found == controls.end() ? -1 : static_cast<int>(found - controls.begin());
         }
-        const int windowed = QAccessibleWidget::indexOfChild(child);
-        return windowed < 0 ? -1 : windowed + static_cast<int>(controls.size());
+        const std::vector<QAccessibleInterface*> windowed = WindowedChildren(container());
+        const auto found = std::ranges::find(windowed, child);
+        return found == windowed.end() ? -1 : static_cast<int>(found - windowed.begin() + controls.size());
     }
 
     // Windowed children lie above every graphic control; among those, the last made is on top.
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (int index = 0; index < QAccessibleWidget::childCount(); ++index) {
-            QAccessibleInterface* windowed = QAccessibleWidget::child(index);
-            if (windowed != nullptr && !windowed->state().invisible && windowed->rect().contains(x, y)) {
+        for (QAccessibleInterface* windowed : WindowedChildren(container())) {
+            if (!windowed->state().invisible && windowed->rect().contains(x, y)) {
                 return windowed;
             }
         }
@@ -156,7 +244,7 @@ public:
             std::find_if(controls.rbegin(), controls.rend(), [point](const GraphicControl* control) {
                 return control->isVisible() && control->bounds().contains(point);
             });
-        return topmost == controls.rend() ? nullptr : AccessibleObjectOf(*topmost);
+        return topmost == controls.rend() ? nullptr : SeenAs(*topmost);
     }
 
 private:
@@ -168,6 +256,11 @@ private:
 QAccessibleInterface* MakeContainerAccessible(Container* container)
 {
     return new ContainerAccessible{container};
+}
+
+QAccessibleInterface* MakeKeyboardStandInAccessible(KeyboardStandIn* standIn)
+{
+    return new StandInAccessible{standIn};
 }
 
 QAccessibleInterface* MakeGraphicControlAccessible(GraphicControl* control)

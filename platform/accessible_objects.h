@@ -15,12 +15,14 @@ namespace platform {
 class ColorBox;
 class Container;
 class GraphicControl;
+class KeyboardStandIn;
 class TrackBar;
 
 QAccessibleInterface* MakeContainerAccessible(Container* container);
 QAccessibleInterface* MakeGraphicControlAccessible(GraphicControl* control);
 QAccessibleInterface* MakeTrackBarAccessible(TrackBar* bar);
 QAccessibleInterface* MakeColorBoxAccessible(ColorBox* box);
+QAccessibleInterface* MakeKeyboardStandInAccessible(KeyboardStandIn* standIn);
 
 // A text that can be read but neither selected nor edited, such as a caption.
 class ReadOnlyText : public QAccessibleTextInterface {

@@ -1,6 +1,8 @@
-// A track bar is seen as a slider whose value is in the units the user sees and whose text is
-// the value as the window shows it ("30°", "12,5 m"). Setting the value moves the thumb as the
-// user would.
+// A track bar is seen as a control of a value in steps, whose value is in the units the user sees
+// and whose text is the value as the window shows it ("30°", "12,5 m").
+// It is a spin box rather than a slider: screen readers speak a slider's value as its bare number
+// with a point ("0.1"), and there is no other text of it that Qt lets them read, while they speak
+// a spin box's value as its text ("0,1 m"). Setting the value moves the thumb as the user would.
 #include "accessible_objects.h"
 #include "track_bar.h"
 
@@ -17,7 +19,7 @@ namespace {
 class TrackBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit TrackBarAccessible(TrackBar* bar)
-        : QAccessibleWidget{bar, QAccessible::Slider}, text_{[bar] { return bar->shownText(); }}
+        : QAccessibleWidget{bar, QAccessible::SpinBox}, text_{[bar] { return bar->shownText(); }}
     {
     }
 

@@ -1,6 +1,7 @@
 #include "color_box.h"
 
 #include "accessibility.h"
+#include "spoken_color_names.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -170,7 +171,10 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
     setMaxVisibleItems(8);
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     for (const Entry& entry : kEntries) {
-        addItem(QString::fromLatin1(entry.name));
+        const QString identifier = QString::fromLatin1(entry.name);
+        addItem(identifier);
+        // The open list's entries are read out by their colour's name, not the identifier.
+        setItemData(count() - 1, SpokenColorName(identifier), Qt::AccessibleTextRole);
     }
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!selectingFromCode_) {

@@ -175,6 +175,44 @@ void Form::moveEvent(QMoveEvent* event)
     }
 }
 
+bool Form::focusRestsOnWindow() const
+{
+    return focusLeftBy_ && !focusLeftBy_->isEnabled() && focusWidget() == nullptr;
+}
+
+// Qt moves the focus of a control being disabled on to the next one; here it stays on the window,
+// where neither Tab nor any other key moves it while it rests there.
+bool Form::focusNextPrevChild(bool next)
+{
+    QWidget* focused = focusWidget();
+    if (focused != nullptr && focused != this && !focused->isEnabled()) {
+        if (focusLeftBy_) {
+            focusLeftBy_->removeEventFilter(this);
+        }
+        focusLeftBy_ = focused;
+        focused->installEventFilter(this);
+        focused->clearFocus();
+        return true;
+    }
+    if (focusRestsOnWindow()) {
+        return true;
+    }
+    return Container::focusNextPrevChild(next);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && watched == focusLeftBy_ && focusLeftBy_->isEnabled()) {
+        QWidget* control = focusLeftBy_;
+        focusLeftBy_ = nullptr;
+        control->removeEventFilter(this);
+        if (focusWidget() == nullptr && control->isVisible()) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    return Container::eventFilter(watched, event);
+}
+
 void Form::changeEvent(QEvent* event)
 {
     Container::changeEvent(event);

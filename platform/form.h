@@ -39,7 +39,14 @@ public:
     // the height the layout was made for, when they differ.
     void scaleToFont();
 
+    // Whether the keyboard focus rests on the window itself, where keys do nothing: a control
+    // was disabled while it had the focus and is not enabled again yet. When it is, the focus
+    // goes back to it, unless the user has put the focus somewhere else meanwhile.
+    [[nodiscard]] bool focusRestsOnWindow() const;
+
 protected:
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -59,6 +66,7 @@ private:
     std::optional<FramePlacement> placement_;
     QMargins frameSeen_;
     QSize outerNotified_;
+    QPointer<QWidget> focusLeftBy_;
 };
 
 }  // namespace platform

@@ -29,6 +29,15 @@ void GraphicControl::setBounds(const QRect& bounds)
     NotifyAccessibleObject(this, QAccessible::LocationChanged);
 }
 
+void GraphicControl::setAccessibleDescription(const QString& description)
+{
+    if (description == accessibleDescription_) {
+        return;
+    }
+    accessibleDescription_ = description;
+    NotifyAccessibleObject(this, QAccessible::DescriptionChanged);
+}
+
 void GraphicControl::setVisible(bool visible)
 {
     if (visible == visible_) {

@@ -51,6 +51,8 @@ public:
     void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
     [[nodiscard]] virtual QString accessibleName() const { return accessibleName_; }
     void setAccessibleName(const QString& name);
+    [[nodiscard]] const QString& accessibleDescription() const { return accessibleDescription_; }
+    void setAccessibleDescription(const QString& description);
 
     // The name its form knows it by, as a widget's QObject::objectName; not shown to anyone.
     [[nodiscard]] const QString& objectName() const { return objectName_; }
@@ -71,6 +73,7 @@ private:
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
     QAccessible::Role accessibleRole_ = QAccessible::NoRole;
     QString accessibleName_;
+    QString accessibleDescription_;
     QString objectName_;
 };
 

@@ -7,9 +7,11 @@ set -euo pipefail
 # manager's frame) and the font the window is laid out for.
 packages=(g++ cmake make qt6-base-dev libxcb1-dev fonts-dejavu-core)
 # Testing: an X server and a lister of its windows, window managers, the accessibility bus and a
-# client of it, the memory checker, the benchmarks, the style checkers, the package checkers, the
-# SVG renderer that draws the theme icons, and a second CPU.
-packages+=(xvfb xauth x11-utils libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core
+# client of it, the screen reader Orca with a speech server and a sound library that can play to
+# nowhere, the French locale's sources, the memory checker, the benchmarks, the style checkers,
+# the package checkers, the SVG renderer that draws the theme icons, and a second CPU.
+packages+=(xvfb xauth x11-utils libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core orca
+           speech-dispatcher speech-dispatcher-audio-plugins libao4 locales
            python3-pyatspi valgrind libbenchmark-dev clang-format clang-tidy lintian
            desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static)
 

@@ -4,18 +4,24 @@
 
 #include "platform/color_box.h"
 #include "platform/label.h"
+#include "platform/locale_settings.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/picture.h"
 #include "platform/shell.h"
+#include "platform/timer.h"
 #include "platform/track_bar.h"
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
+#include "window/program_state.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QRegularExpression>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -166,12 +172,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<int>("position");
         QTest::addColumn<double>("shownValue");
-        QTest::newRow("altitude 12.5 m") << "altbar" << 12.5 << 175 << 12.5;
-        QTest::newRow("altitude rounded to a tenth") << "altbar" << 7.04 << 230 << 7.0;
-        QTest::newRow("altitude above the top") << "altbar" << 45.0 << 0 << 30.0;
-        QTest::newRow("altitude below the ground") << "altbar" << -3.0 << 300 << 0.0;
-        QTest::newRow("speed") << "vbar" << 42.0 << 42 << 42.0;
-        QTest::newRow("elevation") << "abar" << 45.0 << 45 << 45.0;
+        QTest::addColumn<QString>("shownText");
+        QTest::newRow("altitude 12.5 m") << "altbar" << 12.5 << 175 << 12.5 << "12.5 m";
+        QTest::newRow("altitude rounded to a tenth") << "altbar" << 7.04 << 230 << 7.0 << "7.0 m";
+        QTest::newRow("altitude above the top") << "altbar" << 45.0 << 0 << 30.0 << "30.0 m";
+        QTest::newRow("altitude below the ground") << "altbar" << -3.0 << 300 << 0.0 << "0.0 m";
+        QTest::newRow("speed") << "vbar" << 42.0 << 42 << 42.0 << "42 m/s";
+        QTest::newRow("elevation") << "abar" << 45.0 << 45 << 45.0 << "45°";
     }
 
     void barsAreSetInTheUnitsShown()
@@ -180,12 +187,14 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, position);
         QFETCH(double, shownValue);
+        QFETCH(QString, shownText);
         const ShownWindow window;
         platform::TrackBar* track = bar == QLatin1String("altbar") ? window->altbar
                                     : bar == QLatin1String("vbar") ? window->vbar
                                                                    : window->abar;
         QAccessibleInterface* accessible = Accessible(track);
-        QCOMPARE(accessible->role(), QAccessible::Slider);
+        // Screen readers speak a spin box's value as its text, and a slider's as a bare number.
+        QCOMPARE(accessible->role(), QAccessible::SpinBox);
         QAccessibleValueInterface* numbers = accessible->valueInterface();
         QVERIFY(numbers != nullptr);
         numbers->setCurrentValue(value);
@@ -195,9 +204,10 @@ private Q_SLOTS:
         const platform::Label* label = track == window->altbar ? window->etiqalt
                                        : track == window->vbar ? window->etiqv
                                                                : window->etiqa;
-        QCOMPARE(accessible->text(QAccessible::Value), label->caption());
+        QVERIFY(label->caption() == shownText || label->caption() + QStringLiteral(" m/s") == shownText);
+        QCOMPARE(accessible->text(QAccessible::Value), shownText);
         QAccessibleTextInterface* text = accessible->textInterface();
-        QCOMPARE(text->text(0, text->characterCount()), label->caption());
+        QCOMPARE(text->text(0, text->characterCount()), shownText);
         if (track == window->altbar) {
             QCOMPARE(Flight.alt, static_cast<float>(shownValue));
             QCOMPARE(numbers->minimumValue().toDouble(), 0.0);
@@ -225,15 +235,28 @@ private Q_SLOTS:
         QAccessibleInterface* box = Accessible(window->ColorBox1);
         QCOMPARE(box->role(), QAccessible::ComboBox);
         QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Couleur du tracé"));
-        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("clRed"));
-        QCOMPARE(box->childCount(), platform::ColorBox::kEntryCount);
-        QAccessibleInterface* red = ChildNamed(box, QAccessible::ListItem, "clRed");
-        QAccessibleInterface* lime = ChildNamed(box, QAccessible::ListItem, "clLime");
+        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("rouge"));
+        QAccessibleTextInterface* shown = box->textInterface();
+        QVERIFY(shown != nullptr);
+        QCOMPARE(shown->text(0, shown->characterCount()), QStringLiteral("rouge"));
+        // The entries are in a list, the box's one child, as screen readers look for them.
+        QCOMPARE(box->childCount(), 1);
+        QAccessibleInterface* list = box->child(0);
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->parent(), box);
+        QCOMPARE(box->indexOfChild(list), 0);
+        QCOMPARE(list->childCount(), platform::ColorBox::kEntryCount);
+        QAccessibleInterface* red = ChildNamed(list, QAccessible::ListItem, "rouge");
+        QAccessibleInterface* lime = ChildNamed(list, QAccessible::ListItem, "citron vert");
         QVERIFY(red != nullptr && lime != nullptr);
+        // The identifier shown on screen is the entry's help, never what is spoken first.
+        QCOMPARE(lime->text(QAccessible::Help), QStringLiteral("clLime"));
+        QCOMPARE(lime->text(QAccessible::Description), QString{});
         QVERIFY(red->state().selected);
         QVERIFY(!lime->state().selected);
-        QCOMPARE(box->indexOfChild(lime), 10);
-        QCOMPARE(lime->parent(), box);
+        QCOMPARE(list->indexOfChild(lime), 10);
+        QCOMPARE(lime->parent(), list);
 
         lime->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(lime->state().selected);
@@ -242,6 +265,119 @@ private Q_SLOTS:
         // The same handler as for a choice with the mouse: the trail takes the colour.
         QCOMPARE(window->pic->canvas().penColor(), platform::colors::clLime);
         QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Couleur du tracé"));
+        QCOMPARE(box->text(QAccessible::Value), QStringLiteral("citron vert"));
+    }
+
+    // A colour chosen with the keys while the list is closed holds the box's focus, and is the
+    // box's text. (That the change is told, as the focus of its entry, needs a platform with
+    // accessibility: the game with the screen reader hears it.)
+    void colourChosenWithTheListClosedHoldsTheFocus()
+    {
+        const ShownWindow window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        window->ColorBox1->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* list = Accessible(window->ColorBox1)->child(0);
+        QVERIFY(list != nullptr);
+        QVERIFY(list->child(9)->state().focused);
+        QTest::keyClick(window->ColorBox1, Qt::Key_Down);
+        QCOMPARE(window->ColorBox1->selected(), platform::colors::clLime);
+        QVERIFY(list->child(10)->state().focused);
+        QVERIFY(!list->child(9)->state().focused);
+        QAccessibleTextInterface* text = Accessible(window->ColorBox1)->textInterface();
+        QCOMPARE(text->text(0, text->characterCount()), u"citron vert"_s);
+        window->ColorBox1->showPopup();
+        QVERIFY(!list->child(10)->state().focused);
+        window->ColorBox1->hidePopup();
+    }
+
+    // Every entry has a name in words; the open list's own items are read out by the same.
+    void colourNamesAreWords_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("clBlack") << 0 << "noir";
+        QTest::newRow("clNavy") << 4 << "bleu marine";
+        QTest::newRow("clYellow") << 11 << "jaune";
+        QTest::newRow("clCream") << 18 << "crème";
+        QTest::newRow("clBtnFace") << 24 << "face des boutons";
+        QTest::newRow("clWindowText") << 49 << "texte des fenêtres";
+    }
+
+    void colourNamesAreWords()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, spoken);
+        const ShownWindow window;
+        QAccessibleInterface* list = Accessible(window->ColorBox1)->child(0);
+        QAccessibleInterface* entry = list->child(row);
+        QVERIFY(entry != nullptr);
+        QCOMPARE(entry->text(QAccessible::Name), spoken);
+        QCOMPARE(window->ColorBox1->itemData(row, Qt::AccessibleTextRole).toString(), spoken);
+        QVERIFY(window->ColorBox1->itemText(row).startsWith(u"cl"));
+        for (int other = 0; other < platform::ColorBox::kEntryCount; ++other) {
+            const QString name = list->child(other)->text(QAccessible::Name);
+            QVERIFY2(!name.startsWith(u"cl") && !name.isEmpty(), qPrintable(name));
+        }
+    }
+
+    // The place of the target and where a flight landed are told as the notice's news and stay
+    // as the descriptions of the target and of the distance marker.
+    void landingAndTargetAreTold_data()
+    {
+        QTest::addColumn<int>("targetLeft");
+        QTest::addColumn<int>("targetWidth");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("no target") << -1 << 0 << "Atterrissage à 23,2 m";
+        QTest::newRow("short") << 240 << 10 << "Atterrissage à 23,2 m, trop court de 0,8 m";
+        QTest::newRow("long") << 200 << 30 << "Atterrissage à 23,2 m, trop long de 0,2 m";
+        QTest::newRow("long by a tenth") << 222 << 9 << "Atterrissage à 23,2 m, trop long de 0,1 m";
+    }
+
+    void landingAndTargetAreTold()
+    {
+        QFETCH(int, targetLeft);
+        QFETCH(int, targetWidth);
+        QFETCH(QString, landing);
+        platform::SetDecimalPointReader([] { return QStringLiteral(","); });
+        platform::ReadLocaleSettings();
+        const ShownWindow window;
+        QAccessibleInterface* frame = Accessible(window.form.get());
+        QAccessibleInterface* notice = nullptr;
+        for (int index = 0; index < frame->childCount(); ++index) {
+            if (frame->child(index)->role() == QAccessible::Notification) {
+                notice = frame->child(index);
+            }
+        }
+        QVERIFY(notice != nullptr);
+        if (targetLeft >= 0) {
+            window->BitBtn1Click();
+            const QRegularExpression place{
+                QStringLiteral("^Cible de [1-7]?[0-9],[0-9] m à [1-7]?[0-9],[0-9] m$")};
+            QVERIFY2(place.match(notice->text(QAccessible::Name)).hasMatch(),
+                     qPrintable(notice->text(QAccessible::Name)));
+            QCOMPARE(ChildNamed(frame, QAccessible::Graphic, "Cible")->text(QAccessible::Description),
+                     notice->text(QAccessible::Name));
+            // The flight is judged against a target placed here rather than at random.
+            Target.ciblex = window->pic->left() + targetLeft;
+            Target.ciblew = targetWidth;
+        }
+        window->vbar->setPosition(16);
+        window->abar->setPosition(31);
+        window->altbar->setPosition(299);
+        window->comstartClick();
+        for (int tick = 0; tick < 100000 && window->Timer1->isEnabled(); ++tick) {
+            window->Timer1Timer();
+        }
+        QCOMPARE(notice->text(QAccessible::Name), landing);
+        QAccessibleInterface* marker = ChildNamed(frame, QAccessible::Graphic, "Repère de distance");
+        QVERIFY(marker != nullptr);
+        QCOMPARE(marker->text(QAccessible::Description), landing);
+        QAccessibleInterface* target = ChildNamed(frame, QAccessible::Graphic, "Cible");
+        QVERIFY(target != nullptr);
+        QCOMPARE(target->state().invisible, targetLeft < 0);
+        platform::SetDecimalPointReader(nullptr);
+        platform::ReadLocaleSettings();
     }
 
     void badgeActionOpensTheHomePage()
@@ -252,7 +388,11 @@ private Q_SLOTS:
         QVERIFY(badge != nullptr);
         QAccessibleActionInterface* actions = badge->actionInterface();
         QVERIFY(actions != nullptr);
-        QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                      QAccessibleActionInterface::setFocusAction()}));
+        // It takes the keyboard focus as the last stop of the Tab chain.
+        QVERIFY(badge->state().focusable);
+        QVERIFY(badge->state().linked);
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(opened_, QStringList{QStringLiteral("http://balistrophe.example.org/")});
     }
@@ -263,6 +403,7 @@ private Q_SLOTS:
     {
         QAccessible::Id labelId = 0;
         QAccessible::Id entryId = 0;
+        QAccessible::Id listId = 0;
         {
             const ShownWindow window;
             QAccessibleInterface* caption =
@@ -270,11 +411,13 @@ private Q_SLOTS:
             QVERIFY(caption != nullptr);
             labelId = QAccessible::uniqueId(caption);
             QAccessibleInterface* box = Accessible(window->ColorBox1);
-            QVERIFY(box->child(0) != nullptr);
-            entryId = QAccessible::uniqueId(box->child(0));
+            QVERIFY(box->child(0) != nullptr && box->child(0)->child(0) != nullptr);
+            entryId = QAccessible::uniqueId(box->child(0)->child(0));
+            listId = QAccessible::uniqueId(box->child(0));
         }
         QCOMPARE(QAccessible::accessibleInterface(labelId), nullptr);
         QCOMPARE(QAccessible::accessibleInterface(entryId), nullptr);
+        QCOMPARE(QAccessible::accessibleInterface(listId), nullptr);
     }
 };
 

@@ -96,7 +96,7 @@ using test_support::PixelsOfColour;
 QString ControlName(const TForm1& form, const QWidget* widget)
 {
     for (const char* name : {"vbar", "abar", "comstart", "ColorBox1", "GroupBox1", "planet1", "planet2",
-                             "chkair", "BitBtn1", "altbar", "comcls"}) {
+                             "chkair", "BitBtn1", "altbar", "comcls", "Image1Keys"}) {
         if (FindControl<QWidget>(form, QString::fromLatin1(name)) == widget) {
             return QString::fromLatin1(name);
         }
@@ -230,7 +230,7 @@ private Q_SLOTS:
                                 .arg(panelPixels)));
 
         for (const char* name : {"vbar", "abar", "comstart", "ColorBox1", "GroupBox1", "planet1", "planet2",
-                                 "chkair", "BitBtn1", "altbar", "comcls"}) {
+                                 "chkair", "BitBtn1", "altbar", "comcls", "Image1Keys"}) {
             const QWidget* control = FindControl<QWidget>(*window.form, QString::fromLatin1(name));
             const QRect bounds{control->mapTo(window.form.get(), QPoint{0, 0}), control->size()};
             const QRect pixels = InDevicePixels(bounds, ratio).adjusted(1, 1, -1, -1) & image.rect();
@@ -413,12 +413,13 @@ private Q_SLOTS:
 
         // "Air" is a stop of its own on the Earth; on the Moon it is disabled and skipped.
         QTest::newRow("Terre") << false
-                               << QStringList{u"vbar"_s,    u"abar"_s,   u"comstart"_s, u"ColorBox1"_s,
-                                              u"planet1"_s, u"chkair"_s, u"BitBtn1"_s,  u"altbar"_s,
-                                              u"comcls"_s,  u"vbar"_s};
-        QTest::newRow("Lune") << true << QStringList{u"vbar"_s,      u"abar"_s,    u"comstart"_s,
-                                                     u"ColorBox1"_s, u"planet2"_s, u"BitBtn1"_s,
-                                                     u"altbar"_s,    u"comcls"_s,  u"vbar"_s};
+                               << QStringList{u"vbar"_s,    u"abar"_s,       u"comstart"_s, u"ColorBox1"_s,
+                                              u"planet1"_s, u"chkair"_s,     u"BitBtn1"_s,  u"altbar"_s,
+                                              u"comcls"_s,  u"Image1Keys"_s, u"vbar"_s};
+        QTest::newRow("Lune") << true
+                              << QStringList{u"vbar"_s,       u"abar"_s,    u"comstart"_s, u"ColorBox1"_s,
+                                             u"planet2"_s,    u"BitBtn1"_s, u"altbar"_s,   u"comcls"_s,
+                                             u"Image1Keys"_s, u"vbar"_s};
     }
 
     void tabMovesThroughThePanelInOrder()
@@ -511,26 +512,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<bool>("tabInFlight");
-        QTest::addColumn<QString>("focusAfterLanding");
+        QTest::addColumn<int>("keyInFlight");
 
-        QTest::newRow("Space") << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << false << u"comstart"_s;
-        QTest::newRow("Return") << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << false << u"comstart"_s;
-        QTest::newRow("Enter") << int{Qt::Key_Enter} << Qt::KeyboardModifiers{Qt::KeypadModifier} << false
-                               << u"comstart"_s;
-        // With the planet group disabled, Tab goes from the colour list on to "Cible?".
+        QTest::newRow("Space") << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << 0;
+        QTest::newRow("Return") << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << 0;
+        QTest::newRow("Enter") << int{Qt::Key_Enter} << Qt::KeyboardModifiers{Qt::KeypadModifier} << 0;
+        // Keys pressed during the flight reach no control: the focus rests on the window.
         QTest::newRow("Space, then Tab in flight")
-            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << true << u"BitBtn1"_s;
+            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << int{Qt::Key_Tab};
         QTest::newRow("Return, then Tab in flight")
-            << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << true << u"BitBtn1"_s;
+            << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << int{Qt::Key_Tab};
+        QTest::newRow("Space, then Down in flight")
+            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << int{Qt::Key_Down};
+        QTest::newRow("Space, then Space in flight")
+            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << int{Qt::Key_Space};
     }
 
     void startTakesTheFocusBackAtTheLanding()
     {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(bool, tabInFlight);
-        QFETCH(QString, focusAfterLanding);
+        QFETCH(int, keyInFlight);
 
         ShownWindow window;
         TForm1& form = *window.form;
@@ -539,20 +541,51 @@ private Q_SLOTS:
         QTest::keyClick(keyboard, static_cast<Qt::Key>(key), modifiers);
         QVERIFY(form.Timer1->isEnabled());
         form.Timer1->setEnabled(false);
-        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"ColorBox1"_s);
-        if (tabInFlight) {
-            QTest::keyClick(keyboard, Qt::Key_Tab);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
+        QVERIFY(form.focusRestsOnWindow());
+        if (keyInFlight != 0) {
+            QTest::keyClick(keyboard, static_cast<Qt::Key>(keyInFlight));
+            QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
+            QCOMPARE(form.ColorBox1->selected(), platform::colors::clRed);
+            QCOMPARE(form.ColorBox1->view()->isVisible(), false);
         }
         for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
             form.Timer1Timer();
         }
         QVERIFY(form.comstart->isEnabled());
-        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusAfterLanding);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"comstart"_s);
+        QVERIFY(!form.focusRestsOnWindow());
 
         // The same key again: a second flight from Start, not the colour list opened.
         QTest::keyClick(keyboard, static_cast<Qt::Key>(key), modifiers);
-        QCOMPARE(form.Timer1->isEnabled(), !tabInFlight);
+        QVERIFY(form.Timer1->isEnabled());
         QCOMPARE(form.ColorBox1->view()->isVisible(), false);
+    }
+
+    // The badge is the last stop of the Tab chain; Return or Space there opens the home page.
+    void badgeOpensTheHomePageFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int{Qt::Key_Return};
+        QTest::newRow("Space") << int{Qt::Key_Space};
+    }
+
+    void badgeOpensTheHomePageFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        ShownWindow window;
+        TForm1& form = *window.form;
+        QStringList opened;
+        platform::SetShellOpener([&opened](const QString& address) {
+            opened << address;
+            return true;
+        });
+        ActivateWithFocusOn(form, form.comcls);
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"Image1Keys"_s);
+        QTest::keyClick(form.windowHandle(), static_cast<Qt::Key>(key));
+        platform::SetShellOpener(nullptr);
+        QCOMPARE(opened, QStringList{u"http://balistrophe.example.org/"_s});
     }
 
     void targetWorksFromTheKeyboard()

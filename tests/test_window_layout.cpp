@@ -8,6 +8,7 @@
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
 #include "platform/label.h"
+#include "platform/notice.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
 #include "platform/picture.h"
@@ -521,8 +522,11 @@ void WindowLayoutTest::trackBars()
 void WindowLayoutTest::panelTabOrder()
 {
     const ShownWindow window;
-    const QList<QWidget*> expected{window->vbar,      window->abar,    window->comstart, window->ColorBox1,
-                                   window->GroupBox1, window->BitBtn1, window->altbar,   window->comcls};
+    // The last stop, after "Effacer", stands in for the badge.
+    const QList<QWidget*> expected{
+        window->vbar,      window->abar,      window->comstart,
+        window->ColorBox1, window->GroupBox1, window->BitBtn1,
+        window->altbar,    window->comcls,    window->Panel1->findChild<QWidget*>(u"Image1Keys"_s)};
     QList<QWidget*> chain;
     QWidget* widget = window->vbar;
     do {
@@ -617,8 +621,8 @@ void WindowLayoutTest::creationOrderIsStackingOrder()
 {
     const ShownWindow window;
     const std::vector<platform::GraphicControl*> onWindow{
-        window->shapehoriz, window->shapevert, window->Label4, window->pic,
-        window->horiz,      window->vertic,    window->Label5, window->cible};
+        window->shapehoriz, window->shapevert, window->Label4, window->pic, window->horiz,
+        window->vertic,     window->Label5,    window->cible,  window->avis};
     QVERIFY(window->graphicControls() == onWindow);
     const std::vector<platform::GraphicControl*> onPanel{window->etiqv,  window->Label1,  window->etiqa,
                                                          window->Label2, window->etiqalt, window->Label3,

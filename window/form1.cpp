@@ -8,6 +8,7 @@
 #include "platform/label.h"
 #include "platform/locale_settings.h"
 #include "platform/message_box.h"
+#include "platform/notice.h"
 #include "platform/number_format.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
@@ -42,6 +43,31 @@ Extended Tenths(int value)
     return static_cast<Extended>(value) / 10;
 }
 
+// A number of pixels of the drawing area as metres, as the distance read-out shows them.
+QString Metres(int pixels)
+{
+    return Formatted(u"0.0", Tenths(pixels)) + QStringLiteral(" m");
+}
+
+// Where a flight that landed on `column` of the drawing area came down and, when a target is
+// shown, whether it hit it or by how far it fell short or went past it.
+QString LandingNews(int column, const flight::TargetState& target, int picLeft)
+{
+    QString news = QStringLiteral("Atterrissage à ") + Metres(column);
+    if (!target.visible) {
+        return news;
+    }
+    const int nearEdge = target.ciblex - picLeft;
+    const int farEdge = nearEdge + target.ciblew;
+    if (target.IsHit(column, picLeft)) {
+        return news + QStringLiteral(", cible touchée");
+    }
+    if (column < nearEdge) {
+        return news + QStringLiteral(", trop court de ") + Metres(nearEdge - column);
+    }
+    return news + QStringLiteral(", trop long de ") + Metres(column - farEdge);
+}
+
 }  // namespace
 
 // One tick of the flight: step, draw the segment to the new point, move the markers and, on
@@ -59,6 +85,9 @@ void TForm1::vol()
     Timer1->setEnabled(false);
     GroupBox1->setEnabled(true);
     comstart->setEnabled(true);
+    const QString landing = LandingNews(point.column, Target, pic->left());
+    shapehoriz->setAccessibleDescription(landing);
+    avis->announce(landing);
     if (Target.IsHit(point.column, pic->left())) {
         platform::ShowMessage(QStringLiteral("Tir réussi!..."), QStringLiteral("Ouuuiiii!..."),
                               platform::MessageIcon::Exclamation);
@@ -177,6 +206,11 @@ void TForm1::BitBtn1Click()
     cible->setLeft(Target.ciblex);
     cible->setWidth(Target.ciblew);
     cible->setTop(pic->height() - layout::kTargetAbove);
+    const int nearEdge = Target.ciblex - pic->left();
+    const QString place = QStringLiteral("Cible de ") + Metres(nearEdge) + QStringLiteral(" à ") +
+                          Metres(nearEdge + Target.ciblew);
+    cible->setAccessibleDescription(place);
+    avis->announce(place);
 }
 
 void TForm1::altbarChange()

@@ -32,6 +32,8 @@
 //   BitBtn1          the button "Cible?" (a target?): shows the target at a new random place
 //   Image1           the badge picture; a click on it opens the home page
 //   Timer1           not on screen: while a flight is under way, one event for each tick
+//   avis             not on screen: tells assistive technology where a flight landed and where
+//                    the target is (avis = notice)
 // Each control's object name is its field name.
 //
 // Methods:
@@ -61,6 +63,7 @@ namespace platform {
 class ColorBox;
 class GlyphButton;
 class Label;
+class Notice;
 class PaintBox;
 class Panel;
 class Picture;
@@ -106,6 +109,7 @@ public:
     QPushButton* comcls = nullptr;
     platform::Label* Label3 = nullptr;
     platform::Picture* Image1 = nullptr;
+    platform::Notice* avis = nullptr;
 
     void vol();
     void vbarChange();

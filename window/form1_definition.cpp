@@ -4,9 +4,11 @@
 #include "form1.h"
 #include "platform/color_box.h"
 #include "platform/glyph_button.h"
+#include "platform/keyboard_stand_in.h"
 #include "platform/label.h"
 #include "platform/locale_settings.h"
 #include "platform/message_box.h"
+#include "platform/notice.h"
 #include "platform/option_buttons.h"
 #include "platform/paint_box.h"
 #include "platform/panel.h"
@@ -127,6 +129,8 @@ void TForm1::createControls()
 
     Timer1 = new Timer{this};
     Timer1->setInterval(1);
+
+    avis = new Notice{this};
 }
 
 void TForm1::createPanelControls()
@@ -197,7 +201,7 @@ void TForm1::nameControls()
         {etiqv, "etiqv"},           {Label1, "Label1"},       {etiqa, "etiqa"},   {Label2, "Label2"},
         {shapehoriz, "shapehoriz"}, {shapevert, "shapevert"}, {Label4, "Label4"}, {pic, "pic"},
         {Label5, "Label5"},         {horiz, "horiz"},         {vertic, "vertic"}, {cible, "cible"},
-        {etiqalt, "etiqalt"},       {Label3, "Label3"},       {Image1, "Image1"},
+        {etiqalt, "etiqalt"},       {Label3, "Label3"},       {Image1, "Image1"}, {avis, "avis"},
     };
     for (const auto& [control, name] : graphic) {
         control->setObjectName(QLatin1String(name));
@@ -205,7 +209,8 @@ void TForm1::nameControls()
 }
 
 // Screen readers name the bars and the colour list after the labels that stand beside them, and
-// read each bar's value as its value label shows it, in the label's units.
+// read each bar's value as its value label shows it, with its unit. The target and the distance
+// marker keep the last news of the target's place and of the landing as their description.
 void TForm1::nameForAssistiveTechnology()
 {
     Panel1->setAccessibleName(QStringLiteral("Réglages du tir"));
@@ -215,7 +220,7 @@ void TForm1::nameForAssistiveTechnology()
     ColorBox1->setAccessibleName(QStringLiteral("Couleur du tracé"));
     BitBtn1->setAccessibleName(BitBtn1->text());
 
-    vbar->valueText = [this] { return etiqv->caption(); };
+    vbar->valueText = [this] { return etiqv->caption() + QStringLiteral(" m/s"); };
     abar->valueText = [this] { return etiqa->caption(); };
     // The altitude bar runs in tenths of a metre from 30 m at the top to 0 m at the bottom.
     altbar->setShownScale(30.0, -0.1);
@@ -224,6 +229,10 @@ void TForm1::nameForAssistiveTechnology()
     pic->setAccessibleName(QStringLiteral("Zone de tir"));
     Image1->setAccessibleRole(QAccessible::Link);
     Image1->setAccessibleName(QStringLiteral("Page d'accueil de Balistrophe"));
+    cible->setAccessibleRole(QAccessible::Graphic);
+    cible->setAccessibleName(QStringLiteral("Cible"));
+    shapehoriz->setAccessibleRole(QAccessible::Graphic);
+    shapehoriz->setAccessibleName(QStringLiteral("Repère de distance"));
 }
 
 void TForm1::chainTabOrder()
@@ -234,6 +243,10 @@ void TForm1::chainTabOrder()
     }
     QWidget::setTabOrder(planet1, planet2);
     QWidget::setTabOrder(planet2, chkair);
+    // The badge is the last stop, after "Effacer": Return or Space there opens the home page.
+    auto* badgeKeys = new KeyboardStandIn{Image1};
+    badgeKeys->setObjectName(QStringLiteral("Image1Keys"));
+    QWidget::setTabOrder(comcls, badgeKeys);
 }
 
 void TForm1::connectEvents()

@@ -151,19 +151,23 @@ def check_texts(frame, panel):
     check(pyatspi.STATE_VISIBLE in states_of(badge).getStates(), "the badge is not visible")
 
     colours = child_named(panel, "combo box", "Couleur du tracé")
-    entries = children(colours)
+    lists = children(colours)
+    check([c.getRoleName() for c in lists] == ["list"], f"the colour list holds {[c.getRoleName() for c in lists]}")
+    entries = children(lists[0])
     check(len(entries) == 50, f"the colour list has {len(entries)} entries")
     selected = [e.name for e in entries if states_of(e).contains(pyatspi.STATE_SELECTED)]
-    check(selected == ["clRed"], f"selected colours at start-up: {selected}")
+    check(selected == ["rouge"], f"selected colours at start-up: {selected}")
+    check(text_of(colours) == "rouge", f"the colour list's text is {text_of(colours)!r}")
 
-    bars = {c.name: c for c in children(panel) if c.getRoleName() == "slider"}
-    expected_bars = {"Vitesse (m/s)": (15, 0, 100, "15"), "Inclinaison": (30, 0, 90, "30°"),
+    # Bars are spin buttons, whose value screen readers speak as their text.
+    bars = {c.name: c for c in children(panel) if c.getRoleName() == "spin button"}
+    expected_bars = {"Vitesse (m/s)": (15, 0, 100, "15 m/s"), "Inclinaison": (30, 0, 90, "30°"),
                      "Altitude départ": (0, 0, 30, "0.0 m")}
     for name, (value, low, high, shown) in expected_bars.items():
-        check(name in bars, f"no slider named {name!r}: {list(bars)}")
+        check(name in bars, f"no spin button named {name!r}: {list(bars)}")
         numbers = fresh(bars[name]).queryValue()
         got = (numbers.currentValue, numbers.minimumValue, numbers.maximumValue, text_of(bars[name]))
-        check(got == (value, low, high, shown), f"slider {name!r} reads {got}, expected {(value, low, high, shown)}")
+        check(got == (value, low, high, shown), f"bar {name!r} reads {got}, expected {(value, low, high, shown)}")
     return read_outs, labels, drawing, badge, colours, bars
 
 
@@ -250,10 +254,11 @@ def check_moon(panel):
 
 
 def check_colour(colours):
-    entries = {e.name: e for e in children(colours)}
-    do_action(entries["clLime"], "Press")
+    entries = {e.name: e for e in children(children(colours)[0])}
+    do_action(entries["citron vert"], "Press")
     wait_for("clLime to be the selected colour",
-             lambda: [n for n, e in entries.items() if states_of(e).contains(pyatspi.STATE_SELECTED)] == ["clLime"])
+             lambda: [n for n, e in entries.items() if states_of(e).contains(pyatspi.STATE_SELECTED)] == ["citron vert"])
+    check(text_of(colours) == "citron vert", f"the colour list's text is {text_of(colours)!r}")
     check(name_of(colours) == "Couleur du tracé", f"the colour list is now named {name_of(colours)!r}")
 
 
