@@ -141,13 +141,13 @@ private Q_SLOTS:
                     {Nothing(-2), Nothing(-1), Nothing(0), Nothing(5), Nothing(11), Nothing(12)});
         }
 
-        // The speed bar's text, "15".
-        AddRows("vbar", {kChar}, PieceSide::At,
+        // The speed's value label, "15".
+        AddRows("etiqv", {kChar}, PieceSide::At,
                 {Nothing(-1), {0, "1", 0, 1}, {1, "5", 1, 2}, Nothing(2), Nothing(3)});
-        AddRows("vbar", {kChar}, PieceSide::Before,
+        AddRows("etiqv", {kChar}, PieceSide::Before,
                 {{-1, "5", 1, 2}, Nothing(0), {1, "1", 0, 1}, {2, "5", 1, 2}, Nothing(3)});
-        AddRows("vbar", {kChar}, PieceSide::After, {Nothing(-1), {0, "5", 1, 2}, Nothing(1), Nothing(2)});
-        AddRows("vbar", kAllButChar, PieceSide::At,
+        AddRows("etiqv", {kChar}, PieceSide::After, {Nothing(-1), {0, "5", 1, 2}, Nothing(1), Nothing(2)});
+        AddRows("etiqv", kAllButChar, PieceSide::At,
                 {Nothing(INT_MIN),
                  Nothing(-2),
                  {-1, "15", 0, 2},
@@ -157,9 +157,17 @@ private Q_SLOTS:
                  Nothing(3),
                  Nothing(INT_MAX)});
         for (const PieceSide side : {PieceSide::Before, PieceSide::After}) {
-            AddRows("vbar", kAllButChar, side,
+            AddRows("etiqv", kAllButChar, side,
                     {Nothing(INT_MIN), Nothing(-1), Nothing(0), Nothing(2), Nothing(INT_MAX)});
         }
+
+        // The speed bar's text, "15 m/s": the value with its unit.
+        AddRows("vbar", {kWord}, PieceSide::At,
+                {{-1, "s", 5, 6}, {0, "15", 0, 2}, {2, " ", 2, 3}, {6, "s", 5, 6}, Nothing(7)});
+        AddRows("vbar", {kWord}, PieceSide::Before, {{-1, "/", 4, 5}, {6, "/", 4, 5}, Nothing(0)});
+        AddRows("vbar", kWholeText, PieceSide::At,
+                {Nothing(-2), {-1, "15 m/s", 0, 6}, {0, "15 m/s", 0, 6}, {6, "15 m/s", 0, 6}, Nothing(7)});
+        AddRows("vbar", {kChar}, PieceSide::At, {{5, "s", 5, 6}, Nothing(6)});
 
         // The elevation's value label, "30°": a number, then a sign that is no word.
         AddRows("etiqa", {kWord}, PieceSide::At,

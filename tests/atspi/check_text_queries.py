@@ -75,10 +75,11 @@ expect("Altitude départ", "at", WORDS,
 expect("Altitude départ", "at", WHOLE, {15: ("Altitude départ", 0, 15), 16: NOTHING})
 expect("0.0 m", "at", WORDS, {5: ("m", 4, 5), -1: ("m", 4, 5), 0: ("0.0", 0, 3), 3: (" ", 3, 4)})
 expect("0.0 m", "before", WORDS, {5: (" ", 3, 4), 4: (" ", 3, 4), 3: ("0.0", 0, 3)})
-expect("slider Vitesse (m/s)", "at", WORDS + WHOLE, {2: ("15", 0, 2), -1: ("15", 0, 2), 3: NOTHING})
-expect("slider Vitesse (m/s)", "at", ["char"], {2: NOTHING, 1: ("5", 1, 2)})
-expect("slider Inclinaison", "at", WORDS, {3: ("°", 2, 3), -1: ("°", 2, 3), 1: ("30", 0, 2)})
-expect("slider Altitude départ", "at", WORDS, {5: ("m", 4, 5), -1: ("m", 4, 5)})
+expect("bar Vitesse (m/s)", "at", WORDS, {6: ("s", 5, 6), -1: ("s", 5, 6), 1: ("15", 0, 2), 7: NOTHING})
+expect("bar Vitesse (m/s)", "at", WHOLE, {6: ("15 m/s", 0, 6), -1: ("15 m/s", 0, 6), 7: NOTHING})
+expect("bar Vitesse (m/s)", "at", ["char"], {6: NOTHING, 5: ("s", 5, 6)})
+expect("bar Inclinaison", "at", WORDS, {3: ("°", 2, 3), -1: ("°", 2, 3), 1: ("30", 0, 2)})
+expect("bar Altitude départ", "at", WORDS, {5: ("m", 4, 5), -1: ("m", 4, 5)})
 
 
 def ask(name, text, side, offset, boundary):
@@ -128,8 +129,8 @@ def text_objects(frame, panel):
         for child in children(parent):
             if child.getRoleName() == "label":
                 found[child.name] = child
-            elif child.getRoleName() == "slider":
-                found["slider " + child.name] = child
+            elif child.getRoleName() == "spin button":
+                found["bar " + child.name] = child
     read_outs = [name for name in found if name in ("x", "z")]
     check(len(read_outs) == 2, f"the pointer read-outs are not x and z: {sorted(found)}")
     return found
