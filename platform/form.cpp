@@ -14,10 +14,23 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A manager that offers to tell its frame in advance answers within milliseconds; a busy one
+// that misses this is still followed when it reports the frame later.
+constexpr auto kFrameAnswerWait = 1s;
+
+// A manager that is starting may read a request and then wait for its next event before it acts
+// on it; a request of ours that the window has not got by then is recalled to it this often,
+// doubling, this many times.
+constexpr auto kFirstReminder = 100ms;
+constexpr int kReminders = 5;
 
 using platform::ScaledBy;
 
@@ -55,7 +68,25 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     font.setPixelSize(ScaledBy(kDesignFontPixels, logicalDpiY(), 96));
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
+    limitToDesktop();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::virtualGeometryChanged, this, &Form::limitToDesktop);
+    }
     resize(designOuterSize_);
+    frameAwaited_.setSingleShot(true);
+    frameAwaited_.setInterval(kFrameAnswerWait);
+    connect(&frameAwaited_, &QTimer::timeout, this, &Form::showNow);
+    reminder_.setSingleShot(true);
+    connect(&reminder_, &QTimer::timeout, this, &Form::remindManager);
+}
+
+// As on the desktop the window was designed for, the client area is at most as large as the whole
+// desktop, so that the outer size is at most the desktop and the frame.
+void Form::limitToDesktop()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setMaximumSize(screen->virtualGeometry().size().expandedTo({1, 1}));
+    }
 }
 
 void Form::scaleToFont()
@@ -90,20 +121,58 @@ void Form::setOuterSize(QSize size)
     resize((size - frameExtra()).expandedTo({1, 1}));
 }
 
-// Asks the window manager for its frame before the window appears, so that the window comes up
-// at its outer size and centred; a frame that the manager reports only later is followed too.
+void Form::watchFrame()
+{
+    winId();
+    frame_ = new WindowFrame{windowHandle()};
+    frame_->onReport = [this] { frameReported(); };
+    // Gone from the server, the window cannot be shown again: the program ends as when it is closed.
+    frame_->onDestroyed = [this] { close(); };
+}
+
+// The first show asks the window manager for its frame and waits for the answer in the event loop,
+// so that the window comes up at its outer size and centred; a frame that the manager reports only
+// later is followed too.
+void Form::setVisible(bool visible)
+{
+    if (visible && !frame_) {
+        watchFrame();
+        if (frame_->askForFrame()) {
+            frameAwaited_.start();
+            return;
+        }
+    }
+    if (!visible) {
+        frameAwaited_.stop();
+    }
+    Container::setVisible(visible);
+}
+
+void Form::showNow()
+{
+    Container::setVisible(true);
+}
+
+void Form::frameReported()
+{
+    if (frameAwaited_.isActive()) {
+        frameAwaited_.stop();
+        showNow();
+        return;
+    }
+    followFrame();
+    notifyResize();
+}
+
 void Form::placeOnDesktop()
 {
-    frame_ = new WindowFrame{windowHandle()};
-    frame_->onReport = [this] {
-        followFrame();
-        notifyResize();
-    };
-    frame_->requestBeforeMapping();
+    if (!frame_) {
+        watchFrame();
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
-    placement_.emplace(designOuterSize_, screen != nullptr ? screen->virtualGeometry() : QRect{});
+    placement_.emplace(designOuterSize_, screen != nullptr ? screen->availableGeometry() : QRect{});
     frameSeen_ = frame();
-    setGeometry(*placement_->follow(frameSeen_));
+    askForClient(*placement_->follow(frameSeen_));
 }
 
 void Form::showEvent(QShowEvent* event)
@@ -112,6 +181,30 @@ void Form::showEvent(QShowEvent* event)
     if (!placement_) {
         placeOnDesktop();
         notifyResize();
+    }
+}
+
+void Form::askForClient(const QRect& client)
+{
+    clientAsked_ = client;
+    setGeometry(client);
+    remindersLeft_ = kReminders;
+    reminder_.start(kFirstReminder);
+}
+
+// The toolkit takes a geometry asked for as the window's at once; whether the window has it is
+// the server's to say. Asking the manager for its frame again gives it an event, on which it
+// also acts on what it has left waiting; its answer is a report like any other.
+void Form::remindManager()
+{
+    if (!clientAsked_ || !frame_ || !placement_ || !placement_->following() ||
+        frame_->clientOnServer().value_or(*clientAsked_) == *clientAsked_) {
+        clientAsked_.reset();
+        return;
+    }
+    frame_->askForFrame();
+    if (--remindersLeft_ > 0) {
+        reminder_.start(reminder_.intervalAsDuration() * 2);
     }
 }
 
@@ -141,7 +234,7 @@ void Form::followFrame()
         placement_->letGo();
     }
     if (const auto client = placement_->follow(frame)) {
-        setGeometry(*client);
+        askForClient(*client);
     }
 }
 
@@ -160,6 +253,13 @@ void Form::geometryChanged()
 
 void Form::resizeEvent(QResizeEvent* event)
 {
+    // Another client may size the window beyond the desktop, which the manager, if any, does
+    // not prevent; it is brought back before anything is laid out or drawn at that size.
+    const QSize limited = event->size().boundedTo(maximumSize());
+    if (limited != event->size()) {
+        resize(limited);
+        return;
+    }
     Container::resizeEvent(event);
     // Until the window is first shown its size is not yet the one the user will see.
     if (placement_) {
