@@ -8,14 +8,13 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include <string>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 #include <xcb/xcb.h>
 #endif
@@ -165,8 +164,9 @@ public:
         if (!geometry) {
             return std::nullopt;
         }
-        const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> origin{xcb_translate_coordinates_reply(
-            connection_, xcb_translate_coordinates(connection_, window, geometry->root, 0, 0), nullptr)};
+        const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> origin{
+            xcb_translate_coordinates_reply(
+                connection_, xcb_translate_coordinates(connection_, window, geometry->root, 0, 0), nullptr)};
         if (!origin) {
             return std::nullopt;
         }
@@ -187,7 +187,8 @@ public:
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const QWindow* window = owner_.window_;
-        const xcb_window_t own = window->handle() != nullptr ? window->winId() : xcb_window_t{XCB_WINDOW_NONE};
+        const xcb_window_t own =
+            window->handle() != nullptr ? window->winId() : xcb_window_t{XCB_WINDOW_NONE};
         switch (event->response_type & 0x7f) {
         case XCB_PROPERTY_NOTIFY: {
             const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
@@ -269,7 +270,8 @@ private:
     void watch(xcb_window_t window) const
     {
         const std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> attributes{
-            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr)};
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window),
+                                            nullptr)};
         if (!attributes) {
             return;
         }

@@ -119,7 +119,8 @@ void FramePlacementTest::centredOnTheArea_data()
     QTest::addColumn<QRect>("client");
 
     // The primary monitor's available area, wherever the other monitors lie.
-    QTest::newRow("primary on the right") << QRect{1280, 0, 1280, 1024} << kOpenbox << QRect{1526, 284, 788, 471};
+    QTest::newRow("primary on the right")
+        << QRect{1280, 0, 1280, 1024} << kOpenbox << QRect{1526, 284, 788, 471};
     QTest::newRow("primary left of the origin")
         << QRect{-1280, 0, 1280, 1024} << kOpenbox << QRect{-1034, 284, 788, 471};
     QTest::newRow("primary below") << QRect{0, 1024, 1280, 1024} << kXfwm << QRect{250, 1317, 780, 462};
