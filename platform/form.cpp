@@ -27,9 +27,9 @@ using namespace std::chrono_literals;
 constexpr auto kFrameAnswerWait = 1s;
 
 // A manager that is starting may read a request and then wait for its next event before it acts
-// on it; a request of ours that the window has not got by then is recalled to it this often,
-// doubling, this many times.
-constexpr auto kFirstReminder = 100ms;
+// on it; after each request of ours it is given events this long after, doubling, this many
+// times. Whether the window has what was asked cannot tell: it may still have it from before.
+constexpr auto kFirstReminder = 50ms;
 constexpr int kReminders = 5;
 
 using platform::ScaledBy;
@@ -186,20 +186,16 @@ void Form::showEvent(QShowEvent* event)
 
 void Form::askForClient(const QRect& client)
 {
-    clientAsked_ = client;
     setGeometry(client);
     remindersLeft_ = kReminders;
     reminder_.start(kFirstReminder);
 }
 
-// The toolkit takes a geometry asked for as the window's at once; whether the window has it is
-// the server's to say. Asking the manager for its frame again gives it an event, on which it
-// also acts on what it has left waiting; its answer is a report like any other.
+// Asking the manager for its frame again gives it an event, on which it also acts on what it has
+// left waiting; its answer is a report like any other.
 void Form::remindManager()
 {
-    if (!clientAsked_ || !frame_ || !placement_ || !placement_->following() ||
-        frame_->clientOnServer().value_or(*clientAsked_) == *clientAsked_) {
-        clientAsked_.reset();
+    if (!frame_ || !placement_ || !placement_->following()) {
         return;
     }
     frame_->askForFrame();

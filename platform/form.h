@@ -73,8 +73,6 @@ private:
     std::optional<FramePlacement> placement_;
     QMargins frameSeen_;
     QSize outerNotified_;
-    // The client geometry last asked of the manager, until the window has it.
-    std::optional<QRect> clientAsked_;
     QTimer reminder_;
     int remindersLeft_ = 0;
 };

@@ -156,23 +156,6 @@ public:
         return owner != XCB_WINDOW_NONE;
     }
 
-    // In the server's pixels.
-    [[nodiscard]] std::optional<QRect> clientOnServer(xcb_window_t window) const
-    {
-        const std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> geometry{
-            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)};
-        if (!geometry) {
-            return std::nullopt;
-        }
-        const std::unique_ptr<xcb_translate_coordinates_reply_t, FreeReply> origin{
-            xcb_translate_coordinates_reply(
-                connection_, xcb_translate_coordinates(connection_, window, geometry->root, 0, 0), nullptr)};
-        if (!origin) {
-            return std::nullopt;
-        }
-        return QRect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
-    }
-
     [[nodiscard]] bool heldByManager(xcb_window_t window) const
     {
         const auto states = Property(connection_, window, atom(WmState), XCB_ATOM_ATOM, 32);
@@ -320,20 +303,6 @@ bool WindowFrame::askForFrame()
     return x11_ && window_->handle() != nullptr && x11_->requestExtents(window_->winId());
 }
 
-std::optional<QRect> WindowFrame::clientOnServer() const
-{
-    if (!x11_ || window_->handle() == nullptr) {
-        return std::nullopt;
-    }
-    const auto pixels = x11_->clientOnServer(window_->winId());
-    if (!pixels) {
-        return std::nullopt;
-    }
-    const qreal ratio = window_->devicePixelRatio();
-    return QRect{qRound(pixels->x() / ratio), qRound(pixels->y() / ratio), qRound(pixels->width() / ratio),
-                 qRound(pixels->height() / ratio)};
-}
-
 bool WindowFrame::heldByManager() const
 {
     if (x11_ && window_->handle() != nullptr && x11_->managerRunning(window_->winId()) &&
@@ -360,11 +329,6 @@ QMargins WindowFrame::margins() const
 bool WindowFrame::askForFrame()
 {
     return false;
-}
-
-std::optional<QRect> WindowFrame::clientOnServer() const
-{
-    return std::nullopt;
 }
 
 bool WindowFrame::heldByManager() const

@@ -2,11 +2,9 @@
 
 #include <QMargins>
 #include <QObject>
-#include <QRect>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QWindow;
 
@@ -28,10 +26,6 @@ public:
     // Asks the running manager to report the frame it draws, or would draw, around the window;
     // the answer comes as a report. False, and nothing asked, when no running manager offers that.
     bool askForFrame();
-
-    // The window's client area in global coordinates as the server has it now, when that can be
-    // asked.
-    [[nodiscard]] std::optional<QRect> clientOnServer() const;
 
     // Whether the manager has the window maximised, full screen or hidden, so that its size and
     // place are the manager's.
