@@ -26,11 +26,12 @@ using namespace std::chrono_literals;
 // that misses this is still followed when it reports the frame later.
 constexpr auto kFrameAnswerWait = 1s;
 
-// A manager that is starting may read a request and then wait for its next event before it acts
-// on it; after each request of ours it is given events this long after, doubling, this many
-// times. Whether the window has what was asked cannot tell: it may still have it from before.
+// A manager that is starting may read a request (a new geometry, the first map) and then wait for
+// its next event before it acts on it; after each request of ours it is given events this long
+// after, doubling, this many times, which covers a start of several seconds on a busy machine.
+// Whether the window has what was asked cannot tell: it may still have it from before.
 constexpr auto kFirstReminder = 50ms;
-constexpr int kReminders = 5;
+constexpr int kReminders = 8;
 
 using platform::ScaledBy;
 
