@@ -32,6 +32,8 @@ constexpr auto kFrameAnswerWait = 1s;
 // Whether the window has what was asked cannot tell: it may still have it from before.
 constexpr auto kFirstReminder = 50ms;
 constexpr int kReminders = 8;
+// How many times a geometry asked for is asked again when the window is found elsewhere.
+constexpr int kInsistences = 3;
 
 using platform::ScaledBy;
 
@@ -187,6 +189,8 @@ void Form::showEvent(QShowEvent* event)
 
 void Form::askForClient(const QRect& client)
 {
+    clientAsked_ = client;
+    insistencesLeft_ = kInsistences;
     setGeometry(client);
     remindersLeft_ = kReminders;
     reminder_.start(kFirstReminder);
@@ -243,6 +247,12 @@ void Form::geometryChanged()
     // places that the window only passes through; nobody else can move it before it shows.
     if (windowHandle()->isExposed()) {
         placement_->observe(geometry());
+        // A place asked for earlier, that a manager which was being replaced carried out late,
+        // is not the place wanted now.
+        if (placement_->following() && clientAsked_ && geometry() != *clientAsked_ && insistencesLeft_ > 0) {
+            --insistencesLeft_;
+            setGeometry(*clientAsked_);
+        }
     }
     followFrame();
     notifyResize();

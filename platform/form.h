@@ -73,6 +73,9 @@ private:
     std::optional<FramePlacement> placement_;
     QMargins frameSeen_;
     QSize outerNotified_;
+    // The client geometry last asked of the manager.
+    std::optional<QRect> clientAsked_;
+    int insistencesLeft_ = 0;
     QTimer reminder_;
     int remindersLeft_ = 0;
 };
