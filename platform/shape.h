@@ -3,7 +3,13 @@
 #include "color.h"
 #include "graphic_control.h"
 
+#include <QColor>
+#include <QRegion>
+#include <QSize>
+
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +29,31 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
+    // What decides which device pixels the shape covers.
+    struct CoverageKey {
+        Kind kind = Kind::Rectangle;
+        bool filled = false;
+        QSize size;
+        qreal scaleX = 1;
+        qreal scaleY = 1;
+        // Where the corner falls within its device pixel.
+        qreal fractionX = 0;
+        qreal fractionY = 0;
+        bool operator==(const CoverageKey&) const = default;
+    };
+    // The device pixels of the outline and of the inside, with the corner's device pixel at 0.
+    struct Coverage {
+        QRegion pen;
+        QRegion brush;
+    };
+
+    void paintDirectly(QPainter& painter) const;
+    static void paintShape(QPainter& painter, Kind kind, QSize size, const QColor& penColor,
+                           const std::optional<QColor>& brushColor);
+    [[nodiscard]] const Coverage& coverageFor(const CoverageKey& key) const;
+    [[nodiscard]] static Coverage coverageOf(const CoverageKey& key);
+
+    mutable std::vector<std::pair<CoverageKey, Coverage>> coverages_;
     Kind kind_ = Kind::Rectangle;
     Color pen_ = colors::clBlack;
     std::optional<Color> brush_ = colors::clWhite;
