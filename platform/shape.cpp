@@ -87,8 +87,8 @@ void Shape::paint(QPainter& painter) const
         painter.hasClipping()
             ? painter.clipBoundingRect().toAlignedRect()
             : QRect{QPoint{0, 0}, QSize{painter.device()->width(), painter.device()->height()}};
-    const auto fill = [&](const QRegion& region, const QColor& color) {
-        for (const QRect& rect : region) {
+    const auto fill = [&](const std::vector<QRect>& rects, const QColor& color) {
+        for (const QRect& rect : rects) {
             const QRect part = rect.translated(wholeShift) & clip;
             if (!part.isEmpty()) {
                 painter.fillRect(part, color);
@@ -142,24 +142,42 @@ Shape::Coverage Shape::coverageOf(const CoverageKey& key)
         paintShape(painter, key.kind, key.size, QColor{penMark},
                    key.filled ? std::optional<QColor>{QColor{brushMark}} : std::nullopt);
     }
+    // Each row's runs of a colour; a row whose runs are those of the row above lengthens them.
     Coverage coverage;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width();) {
-            const QRgb mark = row[x];
-            int end = x + 1;
-            while (end < picture.width() && row[end] == mark) {
-                ++end;
+    const auto collect = [&](QRgb mark, std::vector<QRect>& rects) {
+        std::size_t open = rects.size();  // The rects the row above ended with.
+        for (int y = 0; y < picture.height(); ++y) {
+            std::vector<QRect> runs;
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                if (row[x] != mark) {
+                    continue;
+                }
+                const int first = x;
+                while (x + 1 < picture.width() && row[x + 1] == mark) {
+                    ++x;
+                }
+                runs.emplace_back(first - margin, y - margin, x - first + 1, 1);
             }
-            const QRect run{x - margin, y - margin, end - x, 1};
-            if (mark == penMark) {
-                coverage.pen += run;
-            } else if (mark == brushMark) {
-                coverage.brush += run;
+            const bool sameAsAbove =
+                !runs.empty() && rects.size() - open == runs.size() &&
+                std::equal(runs.begin(), runs.end(), rects.begin() + static_cast<std::ptrdiff_t>(open),
+                           [](const QRect& run, const QRect& above) {
+                               return run.left() == above.left() && run.right() == above.right() &&
+                                      run.top() == above.bottom() + 1;
+                           });
+            if (sameAsAbove) {
+                for (auto it = rects.begin() + static_cast<std::ptrdiff_t>(open); it != rects.end(); ++it) {
+                    it->setBottom(it->bottom() + 1);
+                }
+            } else {
+                open = rects.size();
+                rects.insert(rects.end(), runs.begin(), runs.end());
             }
-            x = end;
         }
-    }
+    };
+    collect(penMark, coverage.pen);
+    collect(brushMark, coverage.brush);
     return coverage;
 }
 

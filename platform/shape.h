@@ -4,7 +4,7 @@
 #include "graphic_control.h"
 
 #include <QColor>
-#include <QRegion>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -43,8 +43,8 @@ private:
     };
     // The device pixels of the outline and of the inside, with the corner's device pixel at 0.
     struct Coverage {
-        QRegion pen;
-        QRegion brush;
+        std::vector<QRect> pen;
+        std::vector<QRect> brush;
     };
 
     void paintDirectly(QPainter& painter) const;
