@@ -81,30 +81,43 @@ void Shape::paint(QPainter& painter) const
     const CoverageKey key{
         kind_,          brushColor.has_value(),         QSize{width(), height()},      toDevice.m11(),
         toDevice.m22(), toDevice.dx() - wholeShift.x(), toDevice.dy() - wholeShift.y()};
-    const Coverage& coverage = coverageFor(key);
+    Coverage& coverage = coverageFor(key);
     painter.resetTransform();
     const QRect clip =
         painter.hasClipping()
             ? painter.clipBoundingRect().toAlignedRect()
             : QRect{QPoint{0, 0}, QSize{painter.device()->width(), painter.device()->height()}};
-    const auto fill = [&](const std::vector<QRect>& rects, const QColor& color) {
-        for (const QRect& rect : rects) {
-            const QRect part = rect.translated(wholeShift) & clip;
-            if (!part.isEmpty()) {
-                painter.fillRect(part, color);
-            }
-        }
+    const auto crossing = [&](const std::vector<QRect>& rects) {
+        return std::count_if(rects.begin(), rects.end(),
+                             [&](const QRect& rect) { return rect.translated(wholeShift).intersects(clip); });
     };
-    if (brushColor) {
-        fill(coverage.brush, *brushColor);
+    const std::vector<QRect> none;
+    const std::vector<QRect>& inside = brushColor ? coverage.brush : none;
+    // Past a few rectangles, one copy of a picture of the shape costs less than filling each.
+    constexpr std::ptrdiff_t mostFilled = 4;
+    if (crossing(coverage.pen) + crossing(inside) > mostFilled) {
+        const QImage& picture = coverage.pictureIn(penColor, brushColor);
+        const QRect target = coverage.bounds.translated(wholeShift) & clip;
+        painter.drawImage(target.topLeft(), picture,
+                          target.translated(-coverage.bounds.topLeft() - wholeShift));
+    } else {
+        const auto fill = [&](const std::vector<QRect>& rects, const QColor& color) {
+            for (const QRect& rect : rects) {
+                const QRect part = rect.translated(wholeShift) & clip;
+                if (!part.isEmpty()) {
+                    painter.fillRect(part, color);
+                }
+            }
+        };
+        fill(inside, brushColor.value_or(penColor));
+        fill(coverage.pen, penColor);
     }
-    fill(coverage.pen, penColor);
     painter.setTransform(toDevice);
 }
 
-const Shape::Coverage& Shape::coverageFor(const CoverageKey& key) const
+Shape::Coverage& Shape::coverageFor(const CoverageKey& key) const
 {
-    for (const auto& [known, coverage] : coverages_) {
+    for (auto& [known, coverage] : coverages_) {
         if (known == key) {
             return coverage;
         }
@@ -178,7 +191,32 @@ Shape::Coverage Shape::coverageOf(const CoverageKey& key)
     };
     collect(penMark, coverage.pen);
     collect(brushMark, coverage.brush);
+    for (const auto* rects : {&coverage.pen, &coverage.brush}) {
+        for (const QRect& rect : *rects) {
+            coverage.bounds |= rect;
+        }
+    }
     return coverage;
+}
+
+const QImage& Shape::Coverage::pictureIn(const QColor& penColor, const std::optional<QColor>& brushColor)
+{
+    if (picture.isNull() || penColor != pictureColors.first || brushColor != pictureColors.second) {
+        picture = QImage{bounds.size(), QImage::Format_ARGB32_Premultiplied};
+        picture.fill(Qt::transparent);
+        QPainter painter{&picture};
+        painter.translate(-bounds.topLeft());
+        if (brushColor) {
+            for (const QRect& rect : brush) {
+                painter.fillRect(rect, *brushColor);
+            }
+        }
+        for (const QRect& rect : pen) {
+            painter.fillRect(rect, penColor);
+        }
+        pictureColors = {penColor, brushColor};
+    }
+    return picture;
 }
 
 void Shape::paintDirectly(QPainter& painter) const

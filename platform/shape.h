@@ -4,6 +4,7 @@
 #include "graphic_control.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRect>
 #include <QSize>
 
@@ -45,12 +46,17 @@ private:
     struct Coverage {
         std::vector<QRect> pen;
         std::vector<QRect> brush;
+        QRect bounds;
+        // The shape in those colours, on a clear picture covering `bounds`.
+        const QImage& pictureIn(const QColor& penColor, const std::optional<QColor>& brushColor);
+        QImage picture;
+        std::pair<QColor, std::optional<QColor>> pictureColors;
     };
 
     void paintDirectly(QPainter& painter) const;
     static void paintShape(QPainter& painter, Kind kind, QSize size, const QColor& penColor,
                            const std::optional<QColor>& brushColor);
-    [[nodiscard]] const Coverage& coverageFor(const CoverageKey& key) const;
+    [[nodiscard]] Coverage& coverageFor(const CoverageKey& key) const;
     [[nodiscard]] static Coverage coverageOf(const CoverageKey& key);
 
     mutable std::vector<std::pair<CoverageKey, Coverage>> coverages_;

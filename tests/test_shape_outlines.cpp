@@ -75,7 +75,7 @@ private Q_SLOTS:
         }
     }
 
-    // A shape that moves, or changes kind or brush, shows the same device pixels as a shape put
+    // A shape that moves, or changes kind, brush or colours, shows the same device pixels as a shape put
     // there from the start: at a fractional scale its corner falls on a different fraction of a
     // device pixel at each position.
     void movedShapeMatchesNewShape_data()
@@ -102,13 +102,17 @@ private Q_SLOTS:
         platform::Container moving;
         QVERIFY(setUp(moving));
         auto* moved = new Shape{&moving};
-        moved->setPenColor(colors::clBlack);
-        // Drawn first as the other kind, with the other brush, then changed.
+        // Drawn first as the other kind, with the other brush and other colours, then changed.
+        moved->setPenColor(colors::clRed);
         moved->setKind(kind == Shape::Kind::Rectangle ? Shape::Kind::Ellipse : Shape::Kind::Rectangle);
-        moved->setBrush(filled ? std::nullopt : std::optional{colors::clYellow});
+        moved->setBrush(filled ? std::nullopt : std::optional{colors::clLime});
         moved->setBounds({50, 50, 7, 15});
         QVERIFY(!moving.grab().isNull());
         moved->setKind(kind);
+        moved->setBrush(filled ? std::optional{colors::clLime} : std::nullopt);
+        moved->setBounds({60, 50, 7, 15});
+        QVERIFY(!moving.grab().isNull());
+        moved->setPenColor(colors::clBlack);
         moved->setBrush(filled ? std::optional{colors::clYellow} : std::nullopt);
 
         for (const QPoint corner : {QPoint{10, 10}, QPoint{11, 10}, QPoint{12, 13}, QPoint{13, 11},
