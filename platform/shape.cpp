@@ -67,11 +67,17 @@ void Shape::paint(QPainter& painter) const
     const QTransform toDevice = painter.transform();
     const QColor penColor = pen_.resolve();
     const std::optional<QColor> brushColor = brush_ ? std::optional<QColor>{brush_->resolve()} : std::nullopt;
-    const bool plainPainting =
-        painter.device() != nullptr && painter.device()->devType() == QInternal::Image &&
-        toDevice.type() <= QTransform::TxScale && !painter.testRenderHint(QPainter::Antialiasing) &&
-        painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1 &&
-        penColor.alpha() == 255 && (!brushColor || brushColor->alpha() == 255);
+    const auto* picture = painter.device() != nullptr && painter.device()->devType() == QInternal::Image
+                              ? static_cast<const QImage*>(painter.device())
+                              : nullptr;
+    const bool plainPainting = picture != nullptr &&
+                               (picture->format() == QImage::Format_RGB32 ||
+                                picture->format() == QImage::Format_ARGB32_Premultiplied) &&
+                               toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+                               toDevice.m22() > 0 && !painter.testRenderHint(QPainter::Antialiasing) &&
+                               painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                               painter.opacity() == 1 && penColor.alpha() == 255 &&
+                               (!brushColor || brushColor->alpha() == 255);
     if (!plainPainting || width() <= 0 || height() <= 0) {
         paintDirectly(painter);
         return;
@@ -96,9 +102,9 @@ void Shape::paint(QPainter& painter) const
     // Past a few rectangles, one copy of a picture of the shape costs less than filling each.
     constexpr std::ptrdiff_t mostFilled = 4;
     if (crossing(coverage.pen) + crossing(inside) > mostFilled) {
-        const QImage& picture = coverage.pictureIn(penColor, brushColor);
+        const QImage& shape = coverage.pictureIn(penColor, brushColor);
         const QRect target = coverage.bounds.translated(wholeShift) & clip;
-        painter.drawImage(target.topLeft(), picture,
+        painter.drawImage(target.topLeft(), shape,
                           target.translated(-coverage.bounds.topLeft() - wholeShift));
     } else {
         const auto fill = [&](const std::vector<QRect>& rects, const QColor& color) {
