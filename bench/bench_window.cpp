@@ -1,12 +1,12 @@
 // The window's drawing costs: one tick of a flight, with the small rectangles it dirties painted,
 // against one full repaint of the window, controls included.
 
-#include "platform/canvas.h"
-#include "platform/locale_settings.h"
-#include "platform/paint_box.h"
-#include "platform/panel.h"
-#include "platform/timer.h"
-#include "platform/track_bar.h"
+#include "platform/controls/canvas.h"
+#include "platform/controls/paint_box.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/track_bar.h"
+#include "platform/system/timer.h"
+#include "platform/text/locale_settings.h"
 #include "window/form1.h"
 #include "window/program_state.h"
 

@@ -14,10 +14,10 @@
 // Run it on a real display (scripts/measure_realtime.sh starts an Xvfb for it).
 
 #include "flight/flight_model.h"
-#include "platform/locale_settings.h"
-#include "platform/paint_box.h"
-#include "platform/timer.h"
-#include "platform/track_bar.h"
+#include "platform/controls/paint_box.h"
+#include "platform/controls/track_bar.h"
+#include "platform/system/timer.h"
+#include "platform/text/locale_settings.h"
 #include "process_figures.h"
 #include "window/form1.h"
 #include "window/program_state.h"

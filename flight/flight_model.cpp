@@ -1,7 +1,6 @@
 #include "flight_model.h"
 
 #include "elevation_sines.h"
-#include "layout.h"
 
 #include <cmath>
 
@@ -60,7 +59,7 @@ template <typename Real> ScreenPoint BasicFlightModel<Real>::ToPixels(int32_t dr
 {
     ScreenPoint point;
     point.column = RoundToPixel(Real{x} * kPixelsPerMetre);
-    point.row = drawingHeight - RoundToPixel((Real{z} + alt) * kPixelsPerMetre) - layout::kGroundAbove;
+    point.row = drawingHeight - RoundToPixel((Real{z} + alt) * kPixelsPerMetre) - kGroundRowsAboveBottom;
     return point;
 }
 

@@ -11,6 +11,9 @@ inline constexpr float kMoonGravity = 1.63333F;
 inline constexpr float kTick = 0.01F;
 inline constexpr float kAirDrag = 0.0005F;
 inline constexpr float kPixelsPerMetre = 10.0F;
+// The ground, where a flight starts and lands, lies this many rows above the drawing area's
+// bottom edge: on row drawingHeight - 2.
+inline constexpr int32_t kGroundRowsAboveBottom = 2;
 inline constexpr Extended kDegreesToRadians = DegreesToRadians<Extended>();
 
 // A pixel of the drawing area: origin at its top-left corner, rows growing downwards.

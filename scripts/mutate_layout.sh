@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Changes each layout number by one, one at a time, and reports the changes that no in-process
-# test notices. The numbers are those of flight/layout.h and the places and sizes of the window's
+# test notices. The numbers are those of window/layout.h and the places and sizes of the window's
 # controls in window/form1_definition.cpp. Each change is made in a scratch copy of the source,
 # built in a build folder of its own, and checked with the in-process tests (those of the quick
 # preset) but the soak, which checks the layout as a whole and would hide a weaker test, and the
@@ -45,8 +45,8 @@ rm -rf "$staging"
 # wraps the same at any width between its first word's and its whole caption's.
 list_sites() {
     perl -ne 'if (/^inline constexpr int \w+ = (\d+);/) {
-                  print "flight/layout.h:$.:" . ($-[1] + 1) . ":$1\n";
-              }' "$copy/flight/layout.h"
+                  print "window/layout.h:$.:" . ($-[1] + 1) . ":$1\n";
+              }' "$copy/window/layout.h"
     perl -ne 'next unless /setGeometry\(|setBounds\(|Make\w+\(.*\{|kDesignPosition\{/;
               my $label = /MakeLabel\(|Label\d+->setBounds\(/;
               my $right = /Alignment::Right/;

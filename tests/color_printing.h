@@ -2,7 +2,7 @@
 
 // Lets QCOMPARE show the colours it compares.
 
-#include "platform/color.h"
+#include "platform/painting/color.h"
 
 #include <QColor>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/color.h"
+#include "platform/painting/color.h"
 #include "support/offscreen_platform.h"
 #include "support/palette_colour.h"
 

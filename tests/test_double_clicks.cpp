@@ -1,9 +1,9 @@
 // A double click on a control of the main window: the second press is a double click, not a
 // second click, so the control's handler runs once, as for one click.
 
-#include "platform/color_box.h"
-#include "platform/glyph_button.h"
-#include "platform/panel.h"
+#include "platform/controls/color_box.h"
+#include "platform/controls/glyph_button.h"
+#include "platform/controls/panel.h"
 #include "support/controls_by_name.h"
 #include "support/offscreen_notices.h"
 #include "support/offscreen_platform.h"

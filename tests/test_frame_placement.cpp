@@ -2,7 +2,7 @@
 // managers seen on real desktops use, and when the window is left where somebody else put it;
 // where it goes on a primary monitor among others and on one too small for it.
 
-#include "platform/frame_placement.h"
+#include "platform/toplevel/frame_placement.h"
 
 #include <QTest>
 

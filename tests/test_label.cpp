@@ -1,5 +1,5 @@
-#include "platform/container.h"
-#include "platform/label.h"
+#include "platform/controls/container.h"
+#include "platform/controls/label.h"
 #include "support/offscreen_platform.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "platform/locale_settings.h"
-#include "platform/number_format.h"
+#include "platform/text/locale_settings.h"
+#include "platform/text/number_format.h"
 
 #include <QLocale>
 #include <QTest>

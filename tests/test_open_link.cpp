@@ -1,9 +1,9 @@
 // Opening the home page: the address handed to the desktop, and the click on the badge that
 // asks for it. The desktop is replaced by a stand-in that records what it is asked to open.
 
-#include "platform/panel.h"
-#include "platform/picture.h"
-#include "platform/shell.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/picture.h"
+#include "platform/system/shell.h"
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 #include "window/open_link.h"

@@ -8,7 +8,7 @@
 // The platform cases start this program again as a child that only builds a QGuiApplication,
 // with no display and an empty runtime folder, so that every platform it tries fails and says so.
 
-#include "platform/display.h"
+#include "window/startup/display.h"
 
 #include <QApplication>
 #include <QImage>
@@ -95,8 +95,8 @@ QString RequestedIn(const QStringList& environment, const QStringList& arguments
     for (const QByteArray& argument : storage) {
         argv.push_back(argument.constData());
     }
-    const platform::PlatformRequest request =
-        platform::RequestedPlatform(static_cast<int>(argv.size()), argv.data());
+    const startup::PlatformRequest request =
+        startup::RequestedPlatform(static_cast<int>(argv.size()), argv.data());
     for (const auto& [name, value] : saved) {
         if (value.isNull()) {
             qunsetenv(name.constData());

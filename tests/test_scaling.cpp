@@ -1,7 +1,7 @@
 // The integer scaling of the form definition to another screen resolution: every position and
 // size is multiplied by a ratio and rounded to the nearest integer, halves away from zero.
 
-#include "platform/scaling.h"
+#include "platform/painting/scaling.h"
 
 #include <QTest>
 

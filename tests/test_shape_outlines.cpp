@@ -2,9 +2,9 @@
 // QT_SCALE_FACTOR at 1, 1.25, 1.5, 1.75, 2, 0.75 and 0.5): each of its four edges shows in the
 // pen colour, on the device pixels the shape covers at that edge.
 
-#include "platform/color.h"
-#include "platform/container.h"
-#include "platform/shape.h"
+#include "platform/controls/container.h"
+#include "platform/controls/shape.h"
+#include "platform/painting/color.h"
 #include "support/offscreen_platform.h"
 
 #include <QImage>

@@ -2,9 +2,9 @@
 // line or the whole text at a time, at, before and after an offset: every text answers every
 // offset, the end of the text and offsets outside it included.
 
-#include "platform/accessibility.h"
-#include "platform/text_pieces.h"
-#include "platform/track_bar.h"
+#include "platform/accessibility/accessibility.h"
+#include "platform/accessibility/text_pieces.h"
+#include "platform/controls/track_bar.h"
 #include "support/controls_by_name.h"
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"

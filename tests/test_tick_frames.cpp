@@ -3,10 +3,10 @@
 // however many ticks have moved the markers, at every screen scale this executable runs at
 // (tests/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25).
 
-#include "platform/paint_box.h"
-#include "platform/shape.h"
-#include "platform/timer.h"
-#include "platform/track_bar.h"
+#include "platform/controls/paint_box.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/track_bar.h"
+#include "platform/system/timer.h"
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 #include "window/form1.h"

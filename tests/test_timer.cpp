@@ -1,6 +1,6 @@
 // The timer's shortest interval: what the timer really asks Qt for, without waiting for a tick.
 
-#include "platform/timer.h"
+#include "platform/system/timer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/track_bar.h"
+#include "platform/controls/track_bar.h"
 #include "support/offscreen_platform.h"
 #include "support/shown_window.h"
 #include "support/track_bar_parts.h"

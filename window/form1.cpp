@@ -1,23 +1,23 @@
 // The window's handlers: they bind the controls to the flight and the target.
 #include "form1.h"
 
-#include "flight/layout.h"
 #include "open_link.h"
-#include "platform/color_box.h"
-#include "platform/glyph_button.h"
-#include "platform/label.h"
-#include "platform/locale_settings.h"
-#include "platform/message_box.h"
-#include "platform/notice.h"
-#include "platform/number_format.h"
-#include "platform/paint_box.h"
-#include "platform/panel.h"
-#include "platform/picture.h"
-#include "platform/resources.h"
-#include "platform/shape.h"
-#include "platform/timer.h"
-#include "platform/track_bar.h"
+#include "platform/accessibility/notice.h"
+#include "platform/controls/color_box.h"
+#include "platform/controls/glyph_button.h"
+#include "platform/controls/label.h"
+#include "platform/controls/paint_box.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/picture.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/track_bar.h"
+#include "platform/system/message_box.h"
+#include "platform/system/resources.h"
+#include "platform/system/timer.h"
+#include "platform/text/locale_settings.h"
+#include "platform/text/number_format.h"
 #include "program_state.h"
+#include "window/layout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,7 +26,7 @@
 #include <QRadioButton>
 
 using flight::Extended;
-namespace layout = flight::layout;
+namespace layout = window_layout;
 
 namespace {
 
@@ -112,7 +112,7 @@ void TForm1::comstartClick()
     Flight.angle = static_cast<float>(abar->position());
     Timer1->setEnabled(true);
     Flight.LaunchFlight();
-    pic->canvas().moveTo(0, pic->height() - layout::kGroundAbove);
+    pic->canvas().moveTo(0, pic->height() - flight::kGroundRowsAboveBottom);
     GroupBox1->setEnabled(false);
     comstart->setEnabled(false);
 }
@@ -155,7 +155,7 @@ void TForm1::onpicmove(QPoint position)
 }
 
 // Keeps the panel at the right edge and stretches the drawing area, its rails and the target's
-// row with the window (the offsets are explained in flight/layout.h).
+// row with the window (the offsets are explained in window/layout.h).
 void TForm1::onformresize(int width, int height)
 {
     Panel1->move(width - Panel1->width() - layout::kPanelRightMargin, Panel1->y());

@@ -50,7 +50,7 @@
 // dt (the tick), kair (air drag), x and z (distance and height, m), vx and vz (their speeds);
 // ciblex and ciblew are the target's left edge in the window and its width, in pixels.
 
-#include "platform/form.h"
+#include "platform/toplevel/form.h"
 
 #include <QPoint>
 

@@ -1,22 +1,22 @@
 // The window's controls: kind, parent, place, size and settings, in the order they are created,
 // which is also the stacking order of the graphic ones.
-#include "flight/layout.h"
 #include "form1.h"
-#include "platform/color_box.h"
-#include "platform/glyph_button.h"
-#include "platform/keyboard_stand_in.h"
-#include "platform/label.h"
-#include "platform/locale_settings.h"
-#include "platform/message_box.h"
-#include "platform/notice.h"
-#include "platform/option_buttons.h"
-#include "platform/paint_box.h"
-#include "platform/panel.h"
-#include "platform/picture.h"
-#include "platform/push_button.h"
-#include "platform/shape.h"
-#include "platform/timer.h"
-#include "platform/track_bar.h"
+#include "platform/accessibility/notice.h"
+#include "platform/controls/color_box.h"
+#include "platform/controls/glyph_button.h"
+#include "platform/controls/keyboard_stand_in.h"
+#include "platform/controls/label.h"
+#include "platform/controls/option_buttons.h"
+#include "platform/controls/paint_box.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/picture.h"
+#include "platform/controls/push_button.h"
+#include "platform/controls/shape.h"
+#include "platform/controls/track_bar.h"
+#include "platform/system/message_box.h"
+#include "platform/system/timer.h"
+#include "platform/text/locale_settings.h"
+#include "window/layout.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,7 +31,7 @@ using namespace platform::colors;
 
 namespace {
 
-constexpr QSize kDesignOuterSize{flight::layout::kDesignOuterWidth, flight::layout::kDesignOuterHeight};
+constexpr QSize kDesignOuterSize{window_layout::kDesignOuterWidth, window_layout::kDesignOuterHeight};
 constexpr QPoint kDesignPosition{212, 102};
 
 Label* MakeLabel(Container* parent, QRect bounds, const QString& caption,
@@ -124,7 +124,7 @@ void TForm1::createControls()
     cible->setVisible(false);
 
     Panel1 = new Panel{this};
-    Panel1->setGeometry(677, 4, 101, 465);
+    Panel1->setGeometry(677, 4, window_layout::kPanelWidth, 465);
     createPanelControls();
 
     Timer1 = new Timer{this};

@@ -1,8 +1,8 @@
 #include "form1.h"
-#include "platform/display.h"
-#include "platform/locale_settings.h"
-#include "platform/lost_display.h"
-#include "platform/platform_start_guard.h"
+#include "platform/text/locale_settings.h"
+#include "window/startup/display.h"
+#include "window/startup/lost_display.h"
+#include "window/startup/platform_start_guard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,22 +12,22 @@
 
 int main(int argc, char* argv[])
 {
-    const platform::PlatformRequest request = platform::RequestedPlatform(argc, argv);
-    platform::DisplayCheck display{request};
+    const startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
+    startup::DisplayCheck display{request};
     if (!display.problem().empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", display.problem().c_str());
         return 1;
     }
 
-    platform::PlatformStartGuard guard{request};
+    startup::PlatformStartGuard guard{request};
     QApplication application{argc, argv};
     display.end();
-    if (const std::string problem = platform::ScreenProblem(request); !problem.empty()) {
+    if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
         return 1;
     }
     guard.started();
-    platform::SayLostDisplayInOneLine(request);
+    startup::SayLostDisplayInOneLine(request);
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));

@@ -1,6 +1,6 @@
 #include "open_link.h"
 
-#include "platform/shell.h"
+#include "platform/system/shell.h"
 
 namespace {
 

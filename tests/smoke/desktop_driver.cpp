@@ -21,7 +21,7 @@
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
 
 #include "child_process.h"
-#include "flight/layout.h"
+#include "window/layout.h"
 #include "x_session.h"
 
 #include <X11/Xatom.h>
@@ -51,20 +51,20 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "Tir Balistrophe";
-constexpr int kOuterWidth = flight::layout::kDesignOuterWidth;
-constexpr int kOuterHeight = flight::layout::kDesignOuterHeight;
-constexpr int kPanelWidth = 101;
+constexpr int kOuterWidth = window_layout::kDesignOuterWidth;
+constexpr int kOuterHeight = window_layout::kDesignOuterHeight;
+constexpr int kPanelWidth = window_layout::kPanelWidth;
 
-// Where the window's layout (flight/layout.h) puts, in client coordinates, for an outer size
+// Where the window's layout (window/layout.h) puts, in client coordinates, for an outer size
 // W x H: the panel's left edge, the horizontal rail's top edge (the drawing area's height) and
 // the vertical rail's bottom edge (it starts at row 2 and is as high as the drawing area).
 constexpr int PanelLeft(int outerWidth)
 {
-    return outerWidth - kPanelWidth - flight::layout::kPanelRightMargin;
+    return outerWidth - kPanelWidth - window_layout::kPanelRightMargin;
 }
 constexpr int RailTop(int outerHeight)
 {
-    return outerHeight - flight::layout::kDrawingBottomMargin;
+    return outerHeight - window_layout::kDrawingBottomMargin;
 }
 constexpr int RailBottom(int outerHeight)
 {

@@ -12,8 +12,8 @@
 
 #include "child_process.h"
 #include "flight/flight_model.h"
-#include "flight/layout.h"
 #include "support/launched_flight.h"
+#include "window/layout.h"
 
 #include <QImage>
 
@@ -48,18 +48,18 @@ constexpr const char* kWindowTitle = "Tir Balistrophe";
 
 // The window at its design size. With no window manager there is no frame, so the outer size
 // the layout works with is the client size.
-constexpr int kWindowWidth = flight::layout::kDesignOuterWidth;
-constexpr int kWindowHeight = flight::layout::kDesignOuterHeight;
+constexpr int kWindowWidth = window_layout::kDesignOuterWidth;
+constexpr int kWindowHeight = window_layout::kDesignOuterHeight;
 
 // Where onformresize (window/form1.cpp) puts things at that size, by the layout of
-// flight/layout.h.
-constexpr int kPanelWidth = 101;
-constexpr int kPanelLeft = kWindowWidth - kPanelWidth - flight::layout::kPanelRightMargin;
+// window/layout.h.
+constexpr int kPanelWidth = window_layout::kPanelWidth;
+constexpr int kPanelLeft = kWindowWidth - kPanelWidth - window_layout::kPanelRightMargin;
 constexpr int kPanelTop = 4;
 constexpr int kPicLeft = 24;
 constexpr int kPicTop = -1;
 constexpr int kPicWidth = kWindowWidth - kPanelWidth;
-constexpr int kPicHeight = kWindowHeight - flight::layout::kDrawingBottomMargin;
+constexpr int kPicHeight = kWindowHeight - window_layout::kDrawingBottomMargin;
 
 // The Start button, inside the panel.
 constexpr int kStartLeft = kPanelLeft + 16;
@@ -555,7 +555,7 @@ std::vector<TrailPixel> DefaultTrail()
 {
     flight::FlightModel model = test_support::Launched(test_support::ControlSettings{});
 
-    std::vector<flight::ScreenPoint> points{{0, kPicHeight - flight::layout::kGroundAbove}};
+    std::vector<flight::ScreenPoint> points{{0, kPicHeight - flight::kGroundRowsAboveBottom}};
     do {
         model.StepFlight();
         points.push_back(model.ToPixels(kPicHeight));

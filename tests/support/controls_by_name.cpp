@@ -1,7 +1,7 @@
 #include "controls_by_name.h"
 
-#include "platform/container.h"
-#include "platform/label.h"
+#include "platform/controls/container.h"
+#include "platform/controls/label.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // The window's controls found by their field names, which are their object names: the windowed
 // ones (QObject::objectName) and the graphic ones (platform::GraphicControl::objectName).
 
-#include "platform/graphic_control.h"
+#include "platform/controls/graphic_control.h"
 
 #include <QObject>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "track_bar_parts.h"
 
-#include "platform/track_bar.h"
+#include "platform/controls/track_bar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

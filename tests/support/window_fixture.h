@@ -3,7 +3,7 @@
 // A fresh main window, shown at its design size on the offscreen platform, with the program's
 // flight and target zeroed as at start-up.
 
-#include "platform/locale_settings.h"
+#include "platform/text/locale_settings.h"
 #include "window/form1.h"
 #include "window/program_state.h"
 

@@ -1,7 +1,7 @@
 #include "container.h"
 
-#include "accessibility.h"
 #include "graphic_control.h"
+#include "platform/accessibility/accessibility.h"
 
 #include <QChildEvent>
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 
 #include "display.h"
 
-namespace platform {
+namespace startup {
 
 // Once the window is up, an X server that goes away makes Qt's xcb platform warn in its own
 // words and exit with status 1. From this call on, that warning is one line of ours instead,
@@ -10,4 +10,4 @@ namespace platform {
 // unchanged.
 void SayLostDisplayInOneLine(const PlatformRequest& request);
 
-}  // namespace platform
+}  // namespace startup

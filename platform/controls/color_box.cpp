@@ -1,7 +1,7 @@
 #include "color_box.h"
 
-#include "accessibility.h"
-#include "spoken_color_names.h"
+#include "platform/accessibility/accessibility.h"
+#include "platform/accessibility/spoken_color_names.h"
 
 #include <QEvent>
 #include <QIcon>

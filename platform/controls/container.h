@@ -1,7 +1,7 @@
 #pragma once
 
-#include "color.h"
-#include "device_grid.h"
+#include "platform/painting/color.h"
+#include "platform/painting/device_grid.h"
 
 #include <QImage>
 #include <QRegion>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "color.h"
 #include "graphic_control.h"
+#include "platform/painting/color.h"
 
 #include <QColor>
 #include <QImage>

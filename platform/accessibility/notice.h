@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphic_control.h"
+#include "platform/controls/graphic_control.h"
 
 #include <QString>
 

@@ -12,7 +12,7 @@
 #include <X11/Xlib.h>
 #endif
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -100,4 +100,4 @@ void SayLostDisplayInOneLine(const PlatformRequest& request)
 #endif
 }
 
-}  // namespace platform
+}  // namespace startup

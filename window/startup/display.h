@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform {
+namespace startup {
 
 // The Qt platform the application object will try to start on, found the way Qt finds it: its
 // built-in default, then XDG_SESSION_TYPE or WAYLAND_DISPLAY, QT_QPA_PLATFORM and last the -platform
@@ -49,4 +49,4 @@ private:
 // Checked once the application has started, before the first window is shown.
 std::string ScreenProblem(const PlatformRequest& request);
 
-}  // namespace platform
+}  // namespace startup

@@ -1,8 +1,8 @@
 #include "form.h"
 
-#include "graphic_control.h"
-#include "scaled_down_painting.h"
-#include "scaling.h"
+#include "platform/controls/graphic_control.h"
+#include "platform/painting/scaled_down_painting.h"
+#include "platform/painting/scaling.h"
 #include "window_frame.h"
 
 #include <QEvent>

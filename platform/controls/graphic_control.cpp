@@ -1,7 +1,7 @@
 #include "graphic_control.h"
 
-#include "accessibility.h"
 #include "container.h"
+#include "platform/accessibility/accessibility.h"
 
 namespace platform {
 

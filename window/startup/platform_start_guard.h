@@ -2,7 +2,7 @@
 
 #include "display.h"
 
-namespace platform {
+namespace startup {
 
 // Watches the start of the application object. Qt ends a platform plugin that it cannot find or
 // start with a fatal error, an abort and several lines of its own; while a guard is active, that
@@ -28,4 +28,4 @@ private:
     bool active_ = true;
 };
 
-}  // namespace platform
+}  // namespace startup

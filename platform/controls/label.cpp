@@ -1,7 +1,7 @@
 #include "label.h"
 
-#include "accessibility.h"
 #include "container.h"
+#include "platform/accessibility/accessibility.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -154,4 +154,4 @@ void PlatformStartGuard::stop(bool passHeldMessagesOn)
     }
 }
 
-}  // namespace platform
+}  // namespace startup

@@ -1,6 +1,6 @@
 #include "scaled_down_painting.h"
 
-#include "container.h"
+#include "platform/controls/container.h"
 
 #include <QCoreApplication>
 #include <QImage>

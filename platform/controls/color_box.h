@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color.h"
+#include "platform/painting/color.h"
 
 #include <QColor>
 #include <QComboBox>

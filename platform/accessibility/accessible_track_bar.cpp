@@ -4,7 +4,7 @@
 // with a point ("0.1"), and there is no other text of it that Qt lets them read, while they speak
 // a spin box's value as its text ("0,1 m"). Setting the value moves the thumb as the user would.
 #include "accessible_objects.h"
-#include "track_bar.h"
+#include "platform/controls/track_bar.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>

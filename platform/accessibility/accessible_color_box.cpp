@@ -5,7 +5,7 @@
 // selected colour's name. A change of it is told as a change of that text and, while the list
 // is closed, as the focus of the entry now selected, which screen readers speak.
 #include "accessible_objects.h"
-#include "color_box.h"
+#include "platform/controls/color_box.h"
 #include "spoken_color_names.h"
 
 #include <QAbstractItemView>

@@ -1,12 +1,12 @@
 #include "accessibility.h"
 
 #include "accessible_objects.h"
-#include "color_box.h"
-#include "container.h"
-#include "graphic_control.h"
-#include "keyboard_stand_in.h"
+#include "platform/controls/color_box.h"
+#include "platform/controls/container.h"
+#include "platform/controls/graphic_control.h"
+#include "platform/controls/keyboard_stand_in.h"
+#include "platform/controls/track_bar.h"
 #include "text_pieces.h"
-#include "track_bar.h"
 
 #include <QAccessibleInterface>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "container.h"
 #include "frame_placement.h"
+#include "platform/controls/container.h"
 
 #include <QMargins>
 #include <QPointer>

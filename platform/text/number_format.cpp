@@ -1,4 +1,4 @@
-#include "platform/number_format.h"
+#include "number_format.h"
 
 #include <QtGlobal>
 

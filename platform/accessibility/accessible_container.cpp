@@ -4,9 +4,9 @@
 // stand-in is seen through the stand-in, which can take the focus, in the graphic control's place.
 #include "accessibility.h"
 #include "accessible_objects.h"
-#include "container.h"
-#include "graphic_control.h"
-#include "keyboard_stand_in.h"
+#include "platform/controls/container.h"
+#include "platform/controls/graphic_control.h"
+#include "platform/controls/keyboard_stand_in.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>

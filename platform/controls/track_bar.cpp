@@ -1,6 +1,6 @@
 #include "track_bar.h"
 
-#include "accessibility.h"
+#include "platform/accessibility/accessibility.h"
 
 #include <QApplication>
 #include <QProxyStyle>

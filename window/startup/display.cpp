@@ -21,7 +21,7 @@
 #include <unistd.h>
 #endif
 
-namespace platform {
+namespace startup {
 
 namespace {
 
@@ -338,4 +338,4 @@ std::string ScreenProblem(const PlatformRequest& request)
     return {};
 }
 
-}  // namespace platform
+}  // namespace startup

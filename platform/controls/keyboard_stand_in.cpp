@@ -1,8 +1,8 @@
 #include "keyboard_stand_in.h"
 
-#include "accessibility.h"
 #include "container.h"
 #include "graphic_control.h"
+#include "platform/accessibility/accessibility.h"
 
 #include <QKeyEvent>
 
