@@ -14,10 +14,26 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A manager that offers to tell its frame in advance answers within milliseconds; a busy one
+// that misses this is still followed when it reports the frame later.
+constexpr auto kFrameAnswerWait = 1s;
+
+// A manager that is starting may read a request (a new geometry, the first map) and then wait for
+// its next event before it acts on it; after each request of ours it is given events this long
+// after, doubling, this many times, which covers a start of several seconds on a busy machine.
+// Whether the window has what was asked cannot tell: it may still have it from before.
+constexpr auto kFirstReminder = 50ms;
+constexpr int kReminders = 8;
+// How many times a geometry asked for is asked again when the window is found elsewhere.
+constexpr int kInsistences = 3;
 
 using platform::ScaledBy;
 
@@ -55,7 +71,25 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     font.setPixelSize(ScaledBy(kDesignFontPixels, logicalDpiY(), 96));
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
+    limitToDesktop();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::virtualGeometryChanged, this, &Form::limitToDesktop);
+    }
     resize(designOuterSize_);
+    frameAwaited_.setSingleShot(true);
+    frameAwaited_.setInterval(kFrameAnswerWait);
+    connect(&frameAwaited_, &QTimer::timeout, this, &Form::showNow);
+    reminder_.setSingleShot(true);
+    connect(&reminder_, &QTimer::timeout, this, &Form::remindManager);
+}
+
+// As on the desktop the window was designed for, the client area is at most as large as the whole
+// desktop, so that the outer size is at most the desktop and the frame.
+void Form::limitToDesktop()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setMaximumSize(screen->virtualGeometry().size().expandedTo({1, 1}));
+    }
 }
 
 void Form::scaleToFont()
@@ -90,20 +124,58 @@ void Form::setOuterSize(QSize size)
     resize((size - frameExtra()).expandedTo({1, 1}));
 }
 
-// Asks the window manager for its frame before the window appears, so that the window comes up
-// at its outer size and centred; a frame that the manager reports only later is followed too.
+void Form::watchFrame()
+{
+    winId();
+    frame_ = new WindowFrame{windowHandle()};
+    frame_->onReport = [this] { frameReported(); };
+    // Gone from the server, the window cannot be shown again: the program ends as when it is closed.
+    frame_->onDestroyed = [this] { close(); };
+}
+
+// The first show asks the window manager for its frame and waits for the answer in the event loop,
+// so that the window comes up at its outer size and centred; a frame that the manager reports only
+// later is followed too.
+void Form::setVisible(bool visible)
+{
+    if (visible && !frame_) {
+        watchFrame();
+        if (frame_->askForFrame()) {
+            frameAwaited_.start();
+            return;
+        }
+    }
+    if (!visible) {
+        frameAwaited_.stop();
+    }
+    Container::setVisible(visible);
+}
+
+void Form::showNow()
+{
+    Container::setVisible(true);
+}
+
+void Form::frameReported()
+{
+    if (frameAwaited_.isActive()) {
+        frameAwaited_.stop();
+        showNow();
+        return;
+    }
+    followFrame();
+    notifyResize();
+}
+
 void Form::placeOnDesktop()
 {
-    frame_ = new WindowFrame{windowHandle()};
-    frame_->onReport = [this] {
-        followFrame();
-        notifyResize();
-    };
-    frame_->requestBeforeMapping();
+    if (!frame_) {
+        watchFrame();
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
-    placement_.emplace(designOuterSize_, screen != nullptr ? screen->virtualGeometry() : QRect{});
+    placement_.emplace(designOuterSize_, screen != nullptr ? screen->availableGeometry() : QRect{});
     frameSeen_ = frame();
-    setGeometry(*placement_->follow(frameSeen_));
+    askForClient(*placement_->follow(frameSeen_));
 }
 
 void Form::showEvent(QShowEvent* event)
@@ -112,6 +184,28 @@ void Form::showEvent(QShowEvent* event)
     if (!placement_) {
         placeOnDesktop();
         notifyResize();
+    }
+}
+
+void Form::askForClient(const QRect& client)
+{
+    clientAsked_ = client;
+    insistencesLeft_ = kInsistences;
+    setGeometry(client);
+    remindersLeft_ = kReminders;
+    reminder_.start(kFirstReminder);
+}
+
+// Asking the manager for its frame again gives it an event, on which it also acts on what it has
+// left waiting; its answer is a report like any other.
+void Form::remindManager()
+{
+    if (!frame_ || !placement_ || !placement_->following()) {
+        return;
+    }
+    frame_->askForFrame();
+    if (--remindersLeft_ > 0) {
+        reminder_.start(reminder_.intervalAsDuration() * 2);
     }
 }
 
@@ -141,7 +235,7 @@ void Form::followFrame()
         placement_->letGo();
     }
     if (const auto client = placement_->follow(frame)) {
-        setGeometry(*client);
+        askForClient(*client);
     }
 }
 
@@ -153,6 +247,12 @@ void Form::geometryChanged()
     // places that the window only passes through; nobody else can move it before it shows.
     if (windowHandle()->isExposed()) {
         placement_->observe(geometry());
+        // A place asked for earlier, that a manager which was being replaced carried out late,
+        // is not the place wanted now.
+        if (placement_->following() && clientAsked_ && geometry() != *clientAsked_ && insistencesLeft_ > 0) {
+            --insistencesLeft_;
+            setGeometry(*clientAsked_);
+        }
     }
     followFrame();
     notifyResize();
@@ -160,6 +260,13 @@ void Form::geometryChanged()
 
 void Form::resizeEvent(QResizeEvent* event)
 {
+    // Another client may size the window beyond the desktop, which the manager, if any, does
+    // not prevent; it is brought back before anything is laid out or drawn at that size.
+    const QSize limited = event->size().boundedTo(maximumSize());
+    if (limited != event->size()) {
+        resize(limited);
+        return;
+    }
     Container::resizeEvent(event);
     // Until the window is first shown its size is not yet the one the user will see.
     if (placement_) {

@@ -5,7 +5,9 @@
 
 #include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -15,7 +17,9 @@ namespace platform {
 class WindowFrame;
 
 // The top-level window. Its size is given and reported as the outer size, frame included as
-// the window manager reports it now; it is centred on the whole desktop when first shown.
+// the window manager reports it now. When first shown it is centred on the primary screen's
+// available area, and made smaller where it would not fit there; it never grows larger than the
+// whole desktop. It ends, as when closed, if somebody else destroys it on the server.
 class Form : public Container {
     Q_OBJECT
 
@@ -44,6 +48,8 @@ public:
     // goes back to it, unless the user has put the focus somewhere else meanwhile.
     [[nodiscard]] bool focusRestsOnWindow() const;
 
+    void setVisible(bool visible) override;
+
 protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,18 +61,31 @@ protected:
 private:
     [[nodiscard]] QMargins frame() const;
     [[nodiscard]] QSize frameExtra() const;
+    void watchFrame();
+    void showNow();
+    void frameReported();
     void placeOnDesktop();
+    void limitToDesktop();
     void geometryChanged();
     void followFrame();
+    void askForClient(const QRect& client);
+    void remindManager();
     void notifyResize();
 
     QSize designOuterSize_;
     QPointer<WindowFrame> frame_;
+    // Holds back the first show until the manager has told its frame, for a moment at most.
+    QTimer frameAwaited_;
     // From the first show on.
     std::optional<FramePlacement> placement_;
     QMargins frameSeen_;
     QSize outerNotified_;
     QPointer<QWidget> focusLeftBy_;
+    // The client geometry last asked of the manager.
+    std::optional<QRect> clientAsked_;
+    int insistencesLeft_ = 0;
+    QTimer reminder_;
+    int remindersLeft_ = 0;
 };
 
 }  // namespace platform

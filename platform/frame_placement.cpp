@@ -13,18 +13,20 @@ template <typename T> bool Contains(const std::vector<T>& values, const T& value
 
 }  // namespace
 
-FramePlacement::FramePlacement(QSize outerSize, QRect desktop) : outerSize_{outerSize}, desktop_{desktop}
+FramePlacement::FramePlacement(QSize outerSize, QRect area) : outerSize_{outerSize}, area_{area}
 {
 }
 
 QRect FramePlacement::clientFor(QMargins frame) const
 {
-    const int left = std::max(0, (desktop_.width() - outerSize_.width()) / 2);
-    const int top = std::max(0, (desktop_.height() - outerSize_.height()) / 2);
-    const QSize client = QSize{outerSize_.width() - frame.left() - frame.right(),
-                               outerSize_.height() - frame.top() - frame.bottom()}
-                             .expandedTo({1, 1});
-    return {desktop_.topLeft() + QPoint{left + frame.left(), top + frame.top()}, client};
+    // No area known (no screen): the window keeps its size, at the area's corner.
+    const QSize outer = area_.isEmpty() ? outerSize_ : outerSize_.boundedTo(area_.size());
+    const int left = std::max(0, (area_.width() - outer.width()) / 2);
+    const int top = std::max(0, (area_.height() - outer.height()) / 2);
+    const QSize client =
+        QSize{outer.width() - frame.left() - frame.right(), outer.height() - frame.top() - frame.bottom()}
+            .expandedTo({1, 1});
+    return {area_.topLeft() + QPoint{left + frame.left(), top + frame.top()}, client};
 }
 
 std::optional<QRect> FramePlacement::follow(QMargins frame)

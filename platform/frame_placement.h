@@ -11,13 +11,15 @@
 namespace platform {
 
 // Where a new top-level window goes, in client coordinates, so that inside the frame the window
-// manager reports it has the given outer size and is centred on the desktop. A manager may report
+// manager reports it has the given outer size and is centred on an area (the primary screen's
+// available area); where that size does not fit the area, it takes as much of it as there is,
+// wholly inside. A manager may report
 // its frame before or after the window appears, more than once, and late: each report is followed
 // until somebody else (the user, the manager) moves or resizes the window, which from then on
 // stays where they put it.
 class FramePlacement {
 public:
-    FramePlacement(QSize outerSize, QRect desktop);
+    FramePlacement(QSize outerSize, QRect area);
 
     // The client geometry to ask for now that the frame is reported as `frame`; none once the
     // window is left alone.
@@ -37,7 +39,7 @@ private:
     [[nodiscard]] QRect clientFor(QMargins frame) const;
 
     QSize outerSize_;
-    QRect desktop_;
+    QRect area_;
     std::vector<QPoint> askedPositions_;
     std::vector<QSize> askedSizes_;
     bool following_ = true;

@@ -3,7 +3,14 @@
 #include "color.h"
 #include "graphic_control.h"
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +30,36 @@ public:
     void paint(QPainter& painter) const override;
 
 private:
+    // What decides which device pixels the shape covers.
+    struct CoverageKey {
+        Kind kind = Kind::Rectangle;
+        bool filled = false;
+        QSize size;
+        qreal scaleX = 1;
+        qreal scaleY = 1;
+        // Where the corner falls within its device pixel.
+        qreal fractionX = 0;
+        qreal fractionY = 0;
+        bool operator==(const CoverageKey&) const = default;
+    };
+    // The device pixels of the outline and of the inside, with the corner's device pixel at 0.
+    struct Coverage {
+        std::vector<QRect> pen;
+        std::vector<QRect> brush;
+        QRect bounds;
+        // The shape in those colours, on a clear picture covering `bounds`.
+        const QImage& pictureIn(const QColor& penColor, const std::optional<QColor>& brushColor);
+        QImage picture;
+        std::pair<QColor, std::optional<QColor>> pictureColors;
+    };
+
+    void paintDirectly(QPainter& painter) const;
+    static void paintShape(QPainter& painter, Kind kind, QSize size, const QColor& penColor,
+                           const std::optional<QColor>& brushColor);
+    [[nodiscard]] Coverage& coverageFor(const CoverageKey& key) const;
+    [[nodiscard]] static Coverage coverageOf(const CoverageKey& key);
+
+    mutable std::vector<std::pair<CoverageKey, Coverage>> coverages_;
     Kind kind_ = Kind::Rectangle;
     Color pen_ = colors::clBlack;
     std::optional<Color> brush_ = colors::clWhite;

@@ -9,13 +9,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <thread>
+#include <string>
 #include <vector>
 #include <xcb/xcb.h>
 #endif
@@ -31,12 +30,6 @@ constexpr Qt::WindowStates kManagersStates = Qt::WindowMaximized | Qt::WindowFul
 #if defined(BALISTROPHE_HAVE_XCB)
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// A manager that offers to tell a frame in advance answers within milliseconds; a busy one
-// that misses this is still followed when it reports the frame later.
-constexpr auto kAnswerWait = 1s;
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -95,6 +88,13 @@ public:
                 owner.onReport();
             }
         });
+        destroyed_.setSingleShot(true);
+        destroyed_.setInterval(0);
+        QObject::connect(&destroyed_, &QTimer::timeout, &owner_, [&owner = owner_] {
+            if (owner.onDestroyed) {
+                owner.onDestroyed();
+            }
+        });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
 
@@ -119,11 +119,11 @@ public:
                         static_cast<int>(values[3])};
     }
 
-    void requestExtents(xcb_window_t window) const
+    bool requestExtents(xcb_window_t window) const
     {
         const xcb_window_t root = rootOf(window);
         if (root == XCB_WINDOW_NONE || !managerOffers(root, atom(RequestFrameExtents))) {
-            return;
+            return false;
         }
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
@@ -134,10 +134,26 @@ public:
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&message));
         xcb_flush(connection_);
-        const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
-        while (!extents(window) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(2ms);
+        return true;
+    }
+
+    // Whether a manager holds the screen's WM_S<n> selection. The window that holds it for the
+    // manager is watched, so that its end, when the manager goes, is heard of.
+    [[nodiscard]] bool managerRunning(xcb_window_t window) const
+    {
+        if (selection_ == XCB_ATOM_NONE) {
+            selection_ = managerSelection(rootOf(window));
+            if (selection_ == XCB_ATOM_NONE) {
+                return false;
+            }
         }
+        const std::unique_ptr<xcb_get_selection_owner_reply_t, FreeReply> reply{xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, selection_), nullptr)};
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
+        if (owner != XCB_WINDOW_NONE && owner != watchedOwner_) {
+            watch(owner);
+        }
+        return owner != XCB_WINDOW_NONE;
     }
 
     [[nodiscard]] bool heldByManager(xcb_window_t window) const
@@ -153,14 +169,29 @@ public:
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
-            return false;
-        }
-        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         const QWindow* window = owner_.window_;
-        if (notify->atom == atom(FrameExtents) && window->handle() != nullptr &&
-            notify->window == window->winId()) {
-            report_.start();
+        const xcb_window_t own =
+            window->handle() != nullptr ? window->winId() : xcb_window_t{XCB_WINDOW_NONE};
+        switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->atom == atom(FrameExtents) && own != XCB_WINDOW_NONE && notify->window == own) {
+                report_.start();
+            }
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* notify = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (watchedOwner_ != XCB_WINDOW_NONE && notify->window == watchedOwner_) {
+                watchedOwner_ = XCB_WINDOW_NONE;
+                report_.start();
+            } else if (own != XCB_WINDOW_NONE && notify->window == own) {
+                destroyed_.start();
+            }
+            break;
+        }
+        default:
+            break;
         }
         return false;
     }
@@ -199,10 +230,47 @@ private:
         return Contains(Property(connection_, root, atom(Supported), XCB_ATOM_ATOM, 4096), feature);
     }
 
+    // WM_S<n> for the screen whose root is `root`.
+    [[nodiscard]] xcb_atom_t managerSelection(xcb_window_t root) const
+    {
+        int number = 0;
+        for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_)); screens.rem != 0;
+             xcb_screen_next(&screens), ++number) {
+            if (screens.data->root == root) {
+                const std::string name = "WM_S" + std::to_string(number);
+                const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply{xcb_intern_atom_reply(
+                    connection_,
+                    xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+                    nullptr)};
+                return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            }
+        }
+        return XCB_ATOM_NONE;
+    }
+
+    // Hears of the end of another client's window, keeping whatever else this connection has
+    // asked to hear of it.
+    void watch(xcb_window_t window) const
+    {
+        const std::unique_ptr<xcb_get_window_attributes_reply_t, FreeReply> attributes{
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window),
+                                            nullptr)};
+        if (!attributes) {
+            return;
+        }
+        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+        watchedOwner_ = window;
+    }
+
     xcb_connection_t* connection_;
     WindowFrame& owner_;
     std::vector<xcb_atom_t> atoms_;
     QTimer report_;
+    QTimer destroyed_;
+    mutable xcb_atom_t selection_ = XCB_ATOM_NONE;
+    mutable xcb_window_t watchedOwner_ = XCB_WINDOW_NONE;
 };
 
 WindowFrame::WindowFrame(QWindow* window) : QObject{window}, window_{window}
@@ -218,6 +286,9 @@ WindowFrame::WindowFrame(QWindow* window) : QObject{window}, window_{window}
 QMargins WindowFrame::margins() const
 {
     if (x11_ && window_->handle() != nullptr) {
+        if (!x11_->managerRunning(window_->winId())) {
+            return {};
+        }
         if (const auto extents = x11_->extents(window_->winId())) {
             const qreal ratio = window_->devicePixelRatio();
             return {qRound(extents->left() / ratio), qRound(extents->top() / ratio),
@@ -227,16 +298,15 @@ QMargins WindowFrame::margins() const
     return window_->frameMargins();
 }
 
-void WindowFrame::requestBeforeMapping()
+bool WindowFrame::askForFrame()
 {
-    if (x11_ && window_->handle() != nullptr) {
-        x11_->requestExtents(window_->winId());
-    }
+    return x11_ && window_->handle() != nullptr && x11_->requestExtents(window_->winId());
 }
 
 bool WindowFrame::heldByManager() const
 {
-    if (x11_ && window_->handle() != nullptr && x11_->heldByManager(window_->winId())) {
+    if (x11_ && window_->handle() != nullptr && x11_->managerRunning(window_->winId()) &&
+        x11_->heldByManager(window_->winId())) {
         return true;
     }
     return window_->windowStates().testAnyFlags(kManagersStates);
@@ -256,8 +326,9 @@ QMargins WindowFrame::margins() const
     return window_->frameMargins();
 }
 
-void WindowFrame::requestBeforeMapping()
+bool WindowFrame::askForFrame()
 {
+    return false;
 }
 
 bool WindowFrame::heldByManager() const

@@ -12,8 +12,10 @@ namespace platform {
 
 // The frame the window manager draws around one top-level window, as the manager reports it at
 // this moment. On X11 that is the window's _NET_FRAME_EXTENTS, read afresh on every question,
-// since the toolkit's own copy may still be the one from before a change; elsewhere, or with a
-// manager that does not report it, it is the frame the toolkit has found.
+// since the toolkit's own copy may still be the one from before a change, and none while no
+// manager owns the screen's WM_S<n> selection, since a manager that has gone leaves its last
+// report behind; elsewhere, or with a manager that does not report it, it is the frame the
+// toolkit has found.
 class WindowFrame : public QObject {
 public:
     explicit WindowFrame(QWindow* window);
@@ -21,16 +23,19 @@ public:
 
     [[nodiscard]] QMargins margins() const;
 
-    // Before the window is first mapped: asks the manager for the frame it is going to draw and
-    // waits a moment for the answer. Returns at once when no running manager offers that.
-    void requestBeforeMapping();
+    // Asks the running manager to report the frame it draws, or would draw, around the window;
+    // the answer comes as a report. False, and nothing asked, when no running manager offers that.
+    bool askForFrame();
 
     // Whether the manager has the window maximised, full screen or hidden, so that its size and
     // place are the manager's.
     [[nodiscard]] bool heldByManager() const;
 
-    // Runs, from the event loop, each time the manager reports a frame, new or not.
+    // Runs, from the event loop, each time the manager reports a frame, new or not, and when the
+    // manager goes away.
     std::function<void()> onReport;
+    // Runs, from the event loop, when somebody else has destroyed the window on the server.
+    std::function<void()> onDestroyed;
 
 private:
     class X11;

@@ -1,5 +1,6 @@
 // Where a new window goes while its window manager tells its frame, reported in every order the
-// managers seen on real desktops use, and when the window is left where somebody else put it.
+// managers seen on real desktops use, and when the window is left where somebody else put it;
+// where it goes on a primary monitor among others and on one too small for it.
 
 #include "platform/frame_placement.h"
 
@@ -50,8 +51,8 @@ class FramePlacementTest : public QObject {
 private Q_SLOTS:
     void followsFramesUntilSomebodyElsePlacesTheWindow_data();
     void followsFramesUntilSomebodyElsePlacesTheWindow();
-    void centredOnTheWholeDesktop_data();
-    void centredOnTheWholeDesktop();
+    void centredOnTheArea_data();
+    void centredOnTheArea();
     void letGoStopsFollowing();
 };
 
@@ -111,29 +112,40 @@ void FramePlacementTest::followsFramesUntilSomebodyElsePlacesTheWindow()
     QCOMPARE(placement.following(), following);
 }
 
-void FramePlacementTest::centredOnTheWholeDesktop_data()
+void FramePlacementTest::centredOnTheArea_data()
 {
-    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QRect>("area");
     QTest::addColumn<QMargins>("frame");
     QTest::addColumn<QRect>("client");
 
-    // Two screens side by side, the primary one on the right.
-    QTest::newRow("desktop left of the origin")
-        << QRect{-1280, 0, 2560, 1024} << kOpenbox << QRect{-1280 + 885 + 1, 264 + 20, 788, 471};
+    // The primary monitor's available area, wherever the other monitors lie.
+    QTest::newRow("primary on the right")
+        << QRect{1280, 0, 1280, 1024} << kOpenbox << QRect{1526, 284, 788, 471};
+    QTest::newRow("primary left of the origin")
+        << QRect{-1280, 0, 1280, 1024} << kOpenbox << QRect{-1034, 284, 788, 471};
+    QTest::newRow("primary below") << QRect{0, 1024, 1280, 1024} << kXfwm << QRect{250, 1317, 780, 462};
+    QTest::newRow("a panel along the top") << QRect{0, 30, 1280, 770} << kNone << QRect{245, 167, 790, 496};
     QTest::newRow("odd spare pixels") << QRect{0, 0, 1281, 801} << kNone << QRect{245, 152, 790, 496};
-    QTest::newRow("desktop smaller than the window")
-        << QRect{0, 0, 640, 480} << kXfwm << QRect{5, 29, 780, 462};
     QTest::newRow("frame larger than the window")
-        << kDesktop << QMargins{400, 300, 400, 300} << QRect{245 + 400, 152 + 300, 1, 1};
+        << kDesktop << QMargins{400, 300, 400, 300} << QRect{645, 452, 1, 1};
+    QTest::newRow("no screen known") << QRect{} << kXfwm << QRect{5, 29, 780, 462};
+
+    // Where 790 x 496 does not fit, the window takes the whole area, frame included.
+    QTest::newRow("640 x 480") << QRect{0, 0, 640, 480} << kXfwm << QRect{5, 29, 630, 446};
+    QTest::newRow("320 x 240") << QRect{0, 0, 320, 240} << kOpenbox << QRect{1, 20, 318, 215};
+    QTest::newRow("too narrow only") << QRect{0, 0, 700, 800} << kNone << QRect{0, 152, 700, 496};
+    QTest::newRow("too low only") << QRect{0, 0, 1280, 400} << kNone << QRect{245, 0, 790, 400};
+    QTest::newRow("too small, right of the origin")
+        << QRect{1280, 100, 426, 341} << kOpenbox << QRect{1281, 120, 424, 316};
 }
 
-void FramePlacementTest::centredOnTheWholeDesktop()
+void FramePlacementTest::centredOnTheArea()
 {
-    QFETCH(QRect, desktop);
+    QFETCH(QRect, area);
     QFETCH(QMargins, frame);
     QFETCH(QRect, client);
 
-    FramePlacement placement{kOuter, desktop};
+    FramePlacement placement{kOuter, area};
     QCOMPARE(placement.follow(frame), client);
 }
 

@@ -75,6 +75,61 @@ private Q_SLOTS:
         }
     }
 
+    // A shape that moves, or changes kind, brush or colours, shows the same device pixels as a shape put
+    // there from the start: at a fractional scale its corner falls on a different fraction of a
+    // device pixel at each position.
+    void movedShapeMatchesNewShape_data()
+    {
+        QTest::addColumn<Shape::Kind>("kind");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("outline") << Shape::Kind::Rectangle << false;
+        QTest::newRow("filled rectangle") << Shape::Kind::Rectangle << true;
+        QTest::newRow("marker") << Shape::Kind::Ellipse << true;
+        QTest::newRow("ring") << Shape::Kind::Ellipse << false;
+    }
+
+    void movedShapeMatchesNewShape()
+    {
+        QFETCH(Shape::Kind, kind);
+        QFETCH(bool, filled);
+
+        const auto setUp = [](platform::Container& container) {
+            container.setColor(colors::clBtnFace);
+            container.resize(120, 90);
+            container.show();
+            return QTest::qWaitForWindowExposed(&container);
+        };
+        platform::Container moving;
+        QVERIFY(setUp(moving));
+        auto* moved = new Shape{&moving};
+        // Drawn first as the other kind, with the other brush and other colours, then changed.
+        moved->setPenColor(colors::clRed);
+        moved->setKind(kind == Shape::Kind::Rectangle ? Shape::Kind::Ellipse : Shape::Kind::Rectangle);
+        moved->setBrush(filled ? std::nullopt : std::optional{colors::clLime});
+        moved->setBounds({50, 50, 7, 15});
+        QVERIFY(!moving.grab().isNull());
+        moved->setKind(kind);
+        moved->setBrush(filled ? std::optional{colors::clLime} : std::nullopt);
+        moved->setBounds({60, 50, 7, 15});
+        QVERIFY(!moving.grab().isNull());
+        moved->setPenColor(colors::clBlack);
+        moved->setBrush(filled ? std::optional{colors::clYellow} : std::nullopt);
+
+        for (const QPoint corner : {QPoint{10, 10}, QPoint{11, 10}, QPoint{12, 13}, QPoint{13, 11},
+                                    QPoint{14, 14}, QPoint{11, 12}, QPoint{10, 10}, QPoint{33, 47}}) {
+            moved->setBounds({corner, QSize{7, 15}});
+            platform::Container fresh;
+            QVERIFY(setUp(fresh));
+            auto* placed = new Shape{&fresh};
+            placed->setPenColor(colors::clBlack);
+            placed->setKind(kind);
+            placed->setBrush(filled ? std::optional{colors::clYellow} : std::nullopt);
+            placed->setBounds({corner, QSize{7, 15}});
+            QVERIFY2(moving.grab().toImage() == fresh.grab().toImage(),
+                     qPrintable(u"corner at (%1, %2)"_s.arg(corner.x()).arg(corner.y())));
+        }
+    }
+
     void everyEdgeShows_data()
     {
         QTest::addColumn<QRect>("bounds");

@@ -147,6 +147,8 @@ private Q_SLOTS:
     void fontIsTheLayoutsFont();
     void titleAndApplicationName();
     void centredOnTheDesktop();
+    void neverLargerThanTheDesktop_data();
+    void neverLargerThanTheDesktop();
 
     void placesAtDesignSize_data();
     void placesAtDesignSize();
@@ -195,8 +197,8 @@ void WindowLayoutTest::initTestCase()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen != nullptr);
-    // The offscreen platform's desktop, which the centring figures below rely on.
-    QCOMPARE(screen->virtualGeometry(), QRect(0, 0, 800, 800));
+    // The test screen (tests/offscreen_screen.json), which the centring figures below rely on.
+    QCOMPARE(screen->virtualGeometry(), QRect(0, 0, 1600, 1200));
 }
 
 void WindowLayoutTest::fontIsTheLayoutsFont()
@@ -231,9 +233,42 @@ void WindowLayoutTest::centredOnTheDesktop()
 {
     const ShownWindow window;
     QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
-    QCOMPARE(window->frameGeometry(), QRect(QPoint((800 - 790) / 2, (800 - 496) / 2), kDesignOuterSize));
+    QCOMPARE(window->frameGeometry(), QRect(405, 352, 790, 496));
     // The offscreen platform's frame is 2 pixels wide on every side.
-    QCOMPARE(window->geometry(), QRect(7, 154, 786, 492));
+    QCOMPARE(window->geometry(), QRect(407, 354, 786, 492));
+}
+
+void WindowLayoutTest::neverLargerThanTheDesktop_data()
+{
+    QTest::addColumn<bool>("byTheWindowSystem");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("client");
+
+    // The desktop is 1600 x 1200; the frame 2 pixels on every side.
+    QTest::newRow("asked of the window") << false << QSize{32767, 32767} << QSize{1600, 1200};
+    QTest::newRow("by the window system") << true << QSize{32767, 32767} << QSize{1600, 1200};
+    QTest::newRow("too wide only") << true << QSize{5000, 700} << QSize{1600, 700};
+    QTest::newRow("as large as the desktop") << false << QSize{1604, 1204} << QSize{1600, 1200};
+}
+
+void WindowLayoutTest::neverLargerThanTheDesktop()
+{
+    QFETCH(bool, byTheWindowSystem);
+    QFETCH(QSize, asked);
+    QFETCH(QSize, client);
+
+    const ShownWindow window;
+    QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
+    if (byTheWindowSystem) {
+        window->windowHandle()->resize(asked);
+    } else {
+        window->setOuterSize(asked);
+    }
+    QTRY_COMPARE(window->size(), client);
+    QCOMPARE(window->outerSize(), client + QSize(4, 4));
+    QCOMPARE(window->windowHandle()->size(), client);
+    // Laid out for the outer size it has.
+    QCOMPARE(window->Panel1->x(), client.width() + 4 - 101 - 10);
 }
 
 void WindowLayoutTest::placesAtDesignSize_data()

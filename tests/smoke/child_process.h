@@ -34,6 +34,8 @@ public:
     std::optional<int> ExitStatus();
     std::optional<int> WaitForExit(std::chrono::steady_clock::duration timeout);
 
+    [[nodiscard]] pid_t pid() const { return pid_; }
+
 private:
     pid_t pid_ = -1;
     std::optional<int> status_;

@@ -4,7 +4,20 @@
 // and all; maximised and restored, the layout follows the outer size of the moment, frame as it is
 // then. Each start ends by closing the window as the manager would, and requires a clean exit.
 //
-// Usage: desktop_driver <path-to-balistrophe> [--starts N]
+// Other runs start the program once and then do one thing to it (--scenario):
+//   replace, kill, kill-start  the manager replaced by a new one, killed, or killed and started
+//       again (by the command in DESKTOP_MANAGER); after one second with no input the window has
+//       the outer size and place it should, is laid out for it and shows its bottom-right corner;
+//   windowclose  another client destroys the window: the program exits 0;
+//   huge  another client sizes the window 32767 x 32767: it stays within the screen and the
+//       program within a modest memory;
+//   shown, shown-with-start  only the first show: the window wholly on screen, and Start too.
+// --expect X,Y,W,H gives the outer geometry of the first show (centred 790 x 496 by default; any
+// with "any"),
+// --scale N the program's QT_SCALE_FACTOR, --no-manager a bare server, and each --arg one more
+// argument for the program.
+//
+// Usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] [options]
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
 
 #include "child_process.h"
@@ -18,9 +31,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -163,11 +178,22 @@ public:
     // The running window manager's name, once it has announced itself.
     std::optional<std::string> managerName() const
     {
+        const auto check = managerCheck();
+        if (!check) {
+            return std::nullopt;
+        }
+        return text(*check, "_NET_WM_NAME").value_or("(unnamed)");
+    }
+
+    // The window by which the running manager announces itself; none once it has gone, though it
+    // may leave the root's property behind.
+    std::optional<Window> managerCheck() const
+    {
         const auto check = longs(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
         if (check.size() != 1 || longs(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) != check) {
             return std::nullopt;
         }
-        return text(check[0], "_NET_WM_NAME").value_or("(unnamed)");
+        return check[0];
     }
 
     // The viewable window with the program's title, wherever the manager has put it.
@@ -328,6 +354,22 @@ Layout MeasureLayout(Display* display, Window window)
     return layout;
 }
 
+// One pixel of a window, black when it cannot be read.
+Rgb PixelAt(Display* display, Window window, int x, int y)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) {
+        return {};
+    }
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {};
+    }
+    const Rgb colour = driver::ColourOf(*attributes.visual, XGetPixel(image, 0, 0));
+    XDestroyImage(image);
+    return colour;
+}
+
 enum class Move { Drag, Pager, Configure };
 
 const char* Name(Move move)
@@ -351,11 +393,77 @@ struct Figures {
     std::map<Move, int> movesKept;
 };
 
+struct Options {
+    std::vector<std::string> command;
+    std::string scenario;
+    std::optional<Rect> expected;
+    int scale = 1;
+    bool manager = true;
+    bool checkFirstShown = true;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string::size_type from = 0;
+    for (auto at = text.find(separator); at != std::string::npos; at = text.find(separator, from)) {
+        parts.push_back(text.substr(from, at - from));
+        from = at + 1;
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+// The resident memory of a process, in kB.
+long ResidentKilobytes(pid_t pid)
+{
+    std::ifstream status{"/proc/" + std::to_string(pid) + "/status"};
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
 class Start {
 public:
-    Start(const Desktop& desktop, const std::string& program, Figures& figures)
-        : desktop_{desktop}, child_{{program}, "desktop"}, figures_{figures}
+    Start(const Desktop& desktop, const Options& options, Figures& figures)
+        : desktop_{desktop}, options_{options}, child_{options.command, "desktop"}, figures_{figures}
     {
+    }
+
+    void runScenario()
+    {
+        try {
+            window_ = waitForWindow();
+            checkFirstShown();
+            const std::string& scenario = options_.scenario;
+            if (scenario == "replace" || scenario == "kill" || scenario == "kill-start") {
+                changeManager(scenario);
+                checkAfterAQuietSecond("after the window manager's " + scenario);
+            } else if (scenario == "windowclose") {
+                destroyByAnotherClient();
+                return;
+            } else if (scenario == "huge") {
+                sizeHuge();
+            } else if (scenario == "shown") {
+                checkOnScreen();
+            } else if (scenario == "shown-with-start") {
+                checkOnScreen();
+                checkStartOnScreen();
+            } else {
+                throw Failure("unknown scenario " + scenario);
+            }
+            close();
+        } catch (const Failure& failure) {
+            if (const auto status = child_.WaitForExit(300ms)) {
+                throw Failure(std::string(failure.what()) + " (the program had ended with " +
+                              DescribeStatus(*status) + ")");
+            }
+            throw;
+        }
     }
 
     void run(int number)
@@ -383,8 +491,13 @@ public:
     }
 
 private:
+    // With no manager running the window has no frame, whatever a manager that has gone left
+    // behind.
     [[nodiscard]] std::optional<Look> look() const
     {
+        if (!desktop_.managerCheck()) {
+            return Look{desktop_.client(window_), {}};
+        }
         const auto extents = desktop_.extents(window_);
         if (!extents) {
             return std::nullopt;
@@ -455,6 +568,9 @@ private:
 
     [[nodiscard]] Rect centred() const
     {
+        if (options_.expected) {
+            return *options_.expected;
+        }
         const Rect screen = desktop_.screen();
         return {std::max(0, (screen.width - kOuterWidth) / 2),
                 std::max(0, (screen.height - kOuterHeight) / 2), kOuterWidth, kOuterHeight};
@@ -472,6 +588,11 @@ private:
             throw Failure("the window manager never reported a frame (_NET_FRAME_EXTENTS): is it managing?");
         }
         figures_.rightAtFirstSight += first->outer() == expected ? 1 : 0;
+        // Scaled, the outer size is the screen's pixels of a layout in the program's; asked for
+        // a size of its own (-geometry), the window need not come up at the usual one.
+        if (options_.scale != 1 || !options_.checkFirstShown) {
+            return;
+        }
         expectSettled("first shown (centred)", expected);
         ++figures_.normalFrames[lookNow().extents];
     }
@@ -537,6 +658,140 @@ private:
         expectSettled("restored", normal);
     }
 
+    void changeManager(const std::string& change)
+    {
+        const char* command = std::getenv("DESKTOP_MANAGER");
+        if (command == nullptr) {
+            throw Failure("DESKTOP_MANAGER does not say how to change the window manager");
+        }
+        auto run = [&](const char* action) {
+            if (std::system((std::string(command) + " " + action).c_str()) != 0) {
+                throw Failure(std::string("could not ") + action + " the window manager");
+            }
+        };
+        auto await = [&](const char* what, const std::function<bool()>& condition) {
+            const auto deadline = Clock::now() + kWindowTimeout;
+            while (!condition()) {
+                if (Clock::now() > deadline) {
+                    throw Failure(std::string("the window manager's ") + change +
+                                  " did not come about: " + what);
+                }
+                std::this_thread::sleep_for(20ms);
+            }
+        };
+        // A new manager may get the window ids of one that has gone, so it is told apart by the
+        // gap between them, or by its check window.
+        const auto before = desktop_.managerCheck();
+        auto managesAnew = [&] {
+            return desktop_.extents(window_).has_value() && desktop_.client(window_) != Rect{};
+        };
+        if (change == "replace") {
+            run("replace");
+            await("a new manager", [&] {
+                const auto check = desktop_.managerCheck();
+                return check && check != before && managesAnew();
+            });
+            return;
+        }
+        run("kill");
+        await("the manager gone", [&] { return !desktop_.managerCheck(); });
+        if (change == "kill-start") {
+            run("start");
+            await("a new manager", [&] { return desktop_.managerCheck() && managesAnew(); });
+        }
+    }
+
+    // Nothing is done for a second: no input, no request to the manager. Then the window has to
+    // be right, with no further wait.
+    void checkAfterAQuietSecond(const std::string& when) const
+    {
+        std::this_thread::sleep_for(1s);
+        const Rect expected = centred();
+        const Look now = lookNow();
+        if (now.outer() != expected) {
+            throw Failure(when + ", the window has " + Describe(now) + ", expected outer " +
+                          Describe(expected));
+        }
+        if (MeasureLayout(desktop_.display(), window_) != ExpectedLayout(now.outer())) {
+            throw Failure(when + ", the window is laid out with " + describeLayout());
+        }
+        const Rgb corner = PixelAt(desktop_.display(), window_, now.client.width - 1, now.client.height - 1);
+        if (corner == Rgb{}) {
+            throw Failure(when + ", the client area's bottom-right pixel is black (nothing drawn there)");
+        }
+    }
+
+    void destroyByAnotherClient()
+    {
+        // What `xdotool windowclose` does.
+        XDestroyWindow(desktop_.display(), window_);
+        XSync(desktop_.display(), False);
+        const auto status = child_.WaitForExit(10s);
+        if (!status) {
+            throw Failure("the program went on running after another client destroyed its window");
+        }
+        if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0) {
+            throw Failure("after another client destroyed its window, the program ended with " +
+                          DescribeStatus(*status));
+        }
+    }
+
+    [[nodiscard]] bool onScreen(const Rect& rect) const
+    {
+        const Rect screen = desktop_.screen();
+        return rect.left >= screen.left && rect.top >= screen.top &&
+               rect.left + rect.width <= screen.left + screen.width &&
+               rect.top + rect.height <= screen.top + screen.height;
+    }
+
+    void checkOnScreen() const
+    {
+        const Look now = lookNow();
+        if (!onScreen(now.outer())) {
+            throw Failure("the window lies partly off the screen: " + Describe(now));
+        }
+    }
+
+    // Start's place in the client area is the panel's (at the outer width less 111) plus
+    // (16, 289), and it is 73 x 28 large, in the program's pixels.
+    void checkStartOnScreen() const
+    {
+        const Look now = lookNow();
+        const int scale = options_.scale;
+        const int frameWidth = static_cast<int>(std::lround(static_cast<double>(now.extents.left) / scale)) +
+                               static_cast<int>(std::lround(static_cast<double>(now.extents.right) / scale));
+        const int outerWidth = now.client.width / scale + frameWidth;
+        const Rect start{now.client.left + (outerWidth - 111 + 16) * scale,
+                         now.client.top + (4 + 289) * scale, 73 * scale, 28 * scale};
+        if (!onScreen(start)) {
+            throw Failure("Start lies at " + Describe(start) + ", off the screen, with the window at " +
+                          Describe(now));
+        }
+    }
+
+    void sizeHuge() const
+    {
+        // What `xdotool windowsize` does.
+        XResizeWindow(desktop_.display(), window_, 32767, 32767);
+        XSync(desktop_.display(), False);
+        std::this_thread::sleep_for(1s);
+        const Rect screen = desktop_.screen();
+        if (!Settles([&] {
+                const Rect client = desktop_.client(window_);
+                return client.width <= screen.width && client.height <= screen.height;
+            })) {
+            throw Failure("asked for 32767 x 32767, the window has " + Describe(lookNow()) +
+                          ", larger than the screen");
+        }
+        constexpr long kModestKilobytes = 300 * 1024;
+        const long resident = ResidentKilobytes(child_.pid());
+        std::printf("desktop: after 32767 x 32767 was asked, %s, the program %ld kB resident\n",
+                    Describe(lookNow()).c_str(), resident);
+        if (resident > kModestKilobytes) {
+            throw Failure("asked for 32767 x 32767, the program holds " + std::to_string(resident) + " kB");
+        }
+    }
+
     void close()
     {
         driver::SendDeleteWindow(desktop_.display(), window_);
@@ -550,6 +805,7 @@ private:
     }
 
     const Desktop& desktop_;
+    const Options& options_;
     Child child_;
     Figures& figures_;
     Window window_ = 0;
@@ -564,24 +820,31 @@ std::string DescribeCounts(const std::map<Extents, int>& counts)
     return text;
 }
 
-int Run(const std::string& program, int starts)
+int Run(const Options& options, int starts)
 {
     const Desktop desktop;
     std::optional<std::string> manager;
-    const auto deadline = Clock::now() + 20s;
-    while (!(manager = desktop.managerName()) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
+    if (options.manager) {
+        const auto deadline = Clock::now() + 20s;
+        while (!(manager = desktop.managerName()) && Clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!manager) {
+            throw Failure("no window manager announced itself (_NET_SUPPORTING_WM_CHECK)");
+        }
     }
-    if (!manager) {
-        throw Failure("no window manager announced itself (_NET_SUPPORTING_WM_CHECK)");
-    }
-    std::printf("desktop: window manager \"%s\", screen %dx%d\n", manager->c_str(), desktop.screen().width,
-                desktop.screen().height);
+    std::printf("desktop: window manager \"%s\", screen %dx%d\n", manager.value_or("none").c_str(),
+                desktop.screen().width, desktop.screen().height);
 
     Figures figures;
+    if (!options.scenario.empty()) {
+        Start(desktop, options, figures).runScenario();
+        std::printf("desktop: %s passed\n", options.scenario.c_str());
+        return 0;
+    }
     for (int number = 1; number <= starts; ++number) {
         try {
-            Start(desktop, program, figures).run(number);
+            Start(desktop, options, figures).run(number);
         } catch (const Failure& failure) {
             throw Failure("start " + std::to_string(number) + ": " + failure.what());
         }
@@ -603,15 +866,50 @@ int Run(const std::string& program, int starts)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int starts = 20;
-    if (argc == 4 && std::strcmp(argv[2], "--starts") == 0) {
-        starts = std::atoi(argv[3]);
-    } else if (argc != 2) {
-        std::fprintf(stderr, "usage: desktop_driver <path-to-balistrophe> [--starts N]\n");
+    auto usage = [] {
+        std::fprintf(stderr, "usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] "
+                             "[--expect X,Y,W,H] [--scale N] [--no-manager] [--arg ARG]...\n");
         return 2;
+    };
+    if (argc < 2) {
+        return usage();
+    }
+    Options options;
+    options.command.emplace_back(argv[1]);
+    int starts = 20;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--no-manager") {
+            options.manager = false;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return usage();
+        }
+        const std::string value = argv[++i];
+        if (option == "--starts") {
+            starts = std::atoi(value.c_str());
+        } else if (option == "--scenario") {
+            options.scenario = value;
+        } else if (option == "--scale") {
+            options.scale = std::max(1, std::atoi(value.c_str()));
+        } else if (option == "--arg") {
+            options.command.push_back(value);
+        } else if (option == "--expect" && value == "any") {
+            options.checkFirstShown = false;
+        } else if (option == "--expect") {
+            const auto parts = Split(value, ',');
+            if (parts.size() != 4) {
+                return usage();
+            }
+            options.expected = Rect{std::atoi(parts[0].c_str()), std::atoi(parts[1].c_str()),
+                                    std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str())};
+        } else {
+            return usage();
+        }
     }
     try {
-        return Run(argv[1], starts);
+        return Run(options, starts);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "desktop: FAIL: %s\n", failure.what());
         return 1;

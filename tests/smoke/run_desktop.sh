@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs the desktop driver against a fresh X server (Xvfb, 1280 x 800) with a real window manager
-# and passes its exit status through.
-# Usage: run_desktop.sh <openbox|xfwm4> <desktop_driver> <balistrophe> [driver options...]
+# Runs the desktop driver against a fresh X server (Xvfb, 1280 x 800 unless DESKTOP_SCREEN says
+# otherwise, e.g. 640x480x24) with a real window manager, or none, and passes its exit status
+# through.
+# Usage: run_desktop.sh <openbox|xfwm4|none> <desktop_driver> <balistrophe> [driver options...]
 # The manager and the program run with no settings of the user's (an empty configuration folder)
-# and on a D-Bus session bus of their own, which xfwm4's settings daemon needs.
+# and on a D-Bus session bus of their own, which xfwm4's settings daemon needs. The driver gets
+# DESKTOP_MANAGER, a command that starts, replaces or kills the manager (see manager.sh).
 set -u
 
 if [ $# -lt 3 ]; then
-    echo "usage: run_desktop.sh <openbox|xfwm4> <desktop_driver> <balistrophe> [driver options...]" >&2
+    echo "usage: run_desktop.sh <openbox|xfwm4|none> <desktop_driver> <balistrophe> [driver options...]" >&2
     exit 2
 fi
 manager=$1
@@ -15,7 +17,9 @@ driver=$2
 program=$3
 shift 3
 
-for tool in Xvfb setsid "$manager"; do
+tools=(Xvfb setsid)
+[ "$manager" != none ] && tools+=("$manager")
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "desktop: SKIP: $tool is not installed (see scripts/install-deps.sh)" >&2
         exit 77
@@ -31,7 +35,7 @@ source "$here/../xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 
-xserver_start_or_exit desktop 90 189 1280x800x24 10 "$work_dir/xvfb.log" -terminate
+xserver_start_or_exit desktop 90 189 "${DESKTOP_SCREEN:-1280x800x24}" 10 "$work_dir/xvfb.log" -terminate
 display=$xserver_display
 
 mkdir -p "$work_dir/config" "$work_dir/runtime"
@@ -48,19 +52,14 @@ bus_pid=$(cat "$work_dir/bus.pid")
 at_exit "kill $bus_pid 2>/dev/null"
 DBUS_SESSION_BUS_ADDRESS=$(cat "$work_dir/bus.address")
 export DBUS_SESSION_BUS_ADDRESS
-case "$manager" in
-openbox) setsid openbox --sm-disable >"$work_dir/manager.log" 2>&1 </dev/null & ;;
-xfwm4) setsid xfwm4 --compositor=off --sm-client-disable >"$work_dir/manager.log" 2>&1 </dev/null & ;;
-*)
-    echo "desktop: unknown window manager $manager" >&2
-    exit 2
-    ;;
-esac
-manager_pid=$!
-# The manager runs in a session of its own: its group holds it, its bus and its helpers.
-at_exit "kill -- -$manager_pid 2>/dev/null; wait $manager_pid 2>/dev/null"
+touch "$work_dir/manager.log"
+export DESKTOP_MANAGER="bash $here/manager.sh $work_dir $manager"
+if [ "$manager" != none ]; then
+    $DESKTOP_MANAGER start || exit 2
+    at_exit "$DESKTOP_MANAGER stop"
+fi
 
-echo "desktop: Xvfb on display $display with $manager"
+echo "desktop: Xvfb on display $display (${DESKTOP_SCREEN:-1280x800x24}) with $manager"
 QT_QPA_PLATFORM=xcb "$driver" "$program" "$@"
 status=$?
 if [ "$status" -ne 0 ]; then

@@ -8,7 +8,7 @@ namespace test_support {
 void ChooseOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=" BALISTROPHE_OFFSCREEN_SCREEN));
     }
 }
 
