@@ -141,12 +141,14 @@ private Q_SLOTS:
         QAccessibleInterface* panel = Accessible(window->Panel1);
         const QPoint caption = ScreenCentre(window->Panel1, window->Label1->bounds());
         QCOMPARE(panel->childAt(caption.x(), caption.y()),
-                 ChildNamed(panel, QAccessible::StaticText, "Vitesse (m/s)"));
+                 ChildNamed(panel, QAccessible::StaticText, QStringLiteral("Vitesse (m/s)")));
         const QPoint bar = window->vbar->mapToGlobal(window->vbar->rect().center());
         QCOMPARE(panel->childAt(bar.x(), bar.y()), Accessible(window->vbar));
         const QRect badge{window->Panel1->mapToGlobal(window->Image1->bounds().topLeft()),
                           window->Image1->bounds().size()};
-        QCOMPARE(ChildNamed(panel, QAccessible::Link, "Page d'accueil de Balistrophe")->rect(), badge);
+        QCOMPARE(
+            ChildNamed(panel, QAccessible::Link, QStringLiteral("Page d'accueil de Balistrophe"))->rect(),
+            badge);
     }
 
     // The read-out objects follow the pointer: their names and places are the labels' own. (The
@@ -156,7 +158,7 @@ private Q_SLOTS:
     {
         const ShownWindow window;
         QAccessibleInterface* frame = Accessible(window.form.get());
-        QAccessibleInterface* distance = ChildNamed(frame, QAccessible::StaticText, "x");
+        QAccessibleInterface* distance = ChildNamed(frame, QAccessible::StaticText, QStringLiteral("x"));
         QVERIFY(distance != nullptr);
         window->onpicmove({123, 200});
         const QString shown = window->Label4->caption();
@@ -247,8 +249,8 @@ private Q_SLOTS:
         QCOMPARE(list->parent(), box);
         QCOMPARE(box->indexOfChild(list), 0);
         QCOMPARE(list->childCount(), platform::ColorBox::kEntryCount);
-        QAccessibleInterface* red = ChildNamed(list, QAccessible::ListItem, "rouge");
-        QAccessibleInterface* lime = ChildNamed(list, QAccessible::ListItem, "citron vert");
+        QAccessibleInterface* red = ChildNamed(list, QAccessible::ListItem, QStringLiteral("rouge"));
+        QAccessibleInterface* lime = ChildNamed(list, QAccessible::ListItem, QStringLiteral("citron vert"));
         QVERIFY(red != nullptr && lime != nullptr);
         // The identifier shown on screen is the entry's help, never what is spoken first.
         QCOMPARE(lime->text(QAccessible::Help), QStringLiteral("clLime"));
@@ -356,7 +358,8 @@ private Q_SLOTS:
                 QStringLiteral("^Cible de [1-7]?[0-9],[0-9] m à [1-7]?[0-9],[0-9] m$")};
             QVERIFY2(place.match(notice->text(QAccessible::Name)).hasMatch(),
                      qPrintable(notice->text(QAccessible::Name)));
-            QCOMPARE(ChildNamed(frame, QAccessible::Graphic, "Cible")->text(QAccessible::Description),
+            QCOMPARE(ChildNamed(frame, QAccessible::Graphic, QStringLiteral("Cible"))
+                         ->text(QAccessible::Description),
                      notice->text(QAccessible::Name));
             // The flight is judged against a target placed here rather than at random.
             Target.ciblex = window->pic->left() + targetLeft;
@@ -370,10 +373,11 @@ private Q_SLOTS:
             window->Timer1Timer();
         }
         QCOMPARE(notice->text(QAccessible::Name), landing);
-        QAccessibleInterface* marker = ChildNamed(frame, QAccessible::Graphic, "Repère de distance");
+        QAccessibleInterface* marker =
+            ChildNamed(frame, QAccessible::Graphic, QStringLiteral("Repère de distance"));
         QVERIFY(marker != nullptr);
         QCOMPARE(marker->text(QAccessible::Description), landing);
-        QAccessibleInterface* target = ChildNamed(frame, QAccessible::Graphic, "Cible");
+        QAccessibleInterface* target = ChildNamed(frame, QAccessible::Graphic, QStringLiteral("Cible"));
         QVERIFY(target != nullptr);
         QCOMPARE(target->state().invisible, targetLeft < 0);
         platform::SetDecimalPointReader(nullptr);
@@ -383,8 +387,8 @@ private Q_SLOTS:
     void badgeActionOpensTheHomePage()
     {
         const ShownWindow window;
-        QAccessibleInterface* badge =
-            ChildNamed(Accessible(window->Panel1), QAccessible::Link, "Page d'accueil de Balistrophe");
+        QAccessibleInterface* badge = ChildNamed(Accessible(window->Panel1), QAccessible::Link,
+                                                 QStringLiteral("Page d'accueil de Balistrophe"));
         QVERIFY(badge != nullptr);
         QAccessibleActionInterface* actions = badge->actionInterface();
         QVERIFY(actions != nullptr);
@@ -406,8 +410,8 @@ private Q_SLOTS:
         QAccessible::Id listId = 0;
         {
             const ShownWindow window;
-            QAccessibleInterface* caption =
-                ChildNamed(Accessible(window->Panel1), QAccessible::StaticText, "Vitesse (m/s)");
+            QAccessibleInterface* caption = ChildNamed(Accessible(window->Panel1), QAccessible::StaticText,
+                                                       QStringLiteral("Vitesse (m/s)"));
             QVERIFY(caption != nullptr);
             labelId = QAccessible::uniqueId(caption);
             QAccessibleInterface* box = Accessible(window->ColorBox1);

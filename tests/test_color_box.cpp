@@ -245,7 +245,7 @@ private Q_SLOTS:
         };
 
         for (const bool open : {false, true}) {
-            const auto name = [open](const char* what) {
+            const auto name = [open](const char* what) -> QByteArray {
                 return QByteArray{what} + (open ? " (list open)" : " (list closed)");
             };
             QTest::newRow(name("Down from clRed").constData())
@@ -359,10 +359,11 @@ private Q_SLOTS:
             const QByteArray where = list ? " in the list" : " in the closed box";
             const QColor red{255, 0, 0};
             const QColor moneyGreen{192, 220, 192};
-            QTest::newRow(("clRed" + where).constData()) << Color::Rgb(255, 0, 0) << list << red << red;
-            QTest::newRow(("clMoneyGreen" + where).constData())
+            QTest::newRow(QByteArray{"clRed" + where}.constData())
+                << Color::Rgb(255, 0, 0) << list << red << red;
+            QTest::newRow(QByteArray{"clMoneyGreen" + where}.constData())
                 << Color::Rgb(192, 220, 192) << list << moneyGreen << moneyGreen;
-            QTest::newRow(("clInfoBk" + where).constData())
+            QTest::newRow(QByteArray{"clInfoBk" + where}.constData())
                 << Color::System(24) << list << kFirstTooltipBase << kSecondTooltipBase;
         }
     }

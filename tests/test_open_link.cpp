@@ -102,7 +102,7 @@ private Q_SLOTS:
 
         const QString longHost = QString{300, QLatin1Char('a')};
         QTest::newRow("300 characters without scheme")
-            << longHost << (QStringLiteral("http://") + longHost).left(255);
+            << longHost << QString{QStringLiteral("http://") + longHost}.left(255);
         const QString longAddress = QStringLiteral("http://") + QString{293, QLatin1Char('b')};
         QTest::newRow("300 characters with scheme") << longAddress << longAddress.left(255);
         const QString longest = QStringLiteral("http://") + QString{248, QLatin1Char('c')};

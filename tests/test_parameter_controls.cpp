@@ -713,7 +713,7 @@ private Q_SLOTS:
         QTest::addColumn<Color>("color");
 
         for (const bool open : {false, true}) {
-            const auto name = [open](const char* what) {
+            const auto name = [open](const char* what) -> QByteArray {
                 return QByteArray{what} + (open ? " (list open)" : " (list closed)");
             };
             QTest::newRow(name("Down").constData()) << open << keys({Qt::Key_Down}) << clLime;

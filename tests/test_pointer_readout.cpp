@@ -31,6 +31,8 @@
 #include <tuple>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 using platform::Label;
 
 namespace {
@@ -424,15 +426,17 @@ private Q_SLOTS:
 
         // Rows of the drawing area visited with the left button held, after a first read-out; the
         // lines of the last caption.
-        QTest::newRow("narrow after narrow") << QList<int>{430, 429} << QStringList{"z:", "0.2", "m"};
-        QTest::newRow("wide after narrow") << QList<int>{430, 1} << QStringList{"z:", "43.0", "m"};
-        QTest::newRow("narrow after wide") << QList<int>{10001, 430} << QStringList{"z: 0.1", "m"};
+        QTest::newRow("narrow after narrow")
+            << QList<int>{430, 429} << QStringList{u"z:"_s, u"0.2"_s, u"m"_s};
+        QTest::newRow("wide after narrow") << QList<int>{430, 1} << QStringList{u"z:"_s, u"43.0"_s, u"m"_s};
+        QTest::newRow("narrow after wide") << QList<int>{10001, 430} << QStringList{u"z: 0.1"_s, u"m"_s};
         QTest::newRow("two lines keep two lines")
-            << QList<int>{10001, 430, 429} << QStringList{"z: 0.2", "m"};
+            << QList<int>{10001, 430, 429} << QStringList{u"z: 0.2"_s, u"m"_s};
         QTest::newRow("wider than the two-line width")
-            << QList<int>{10001, 430, 1} << QStringList{"z:", "43.0", "m"};
-        QTest::newRow("wider than the wide number") << QList<int>{10001, 1} << QStringList{"z:", "43.0", "m"};
-        QTest::newRow("wider still") << QList<int>{430, 10001} << QStringList{"z:", "-957.0", "m"};
+            << QList<int>{10001, 430, 1} << QStringList{u"z:"_s, u"43.0"_s, u"m"_s};
+        QTest::newRow("wider than the wide number")
+            << QList<int>{10001, 1} << QStringList{u"z:"_s, u"43.0"_s, u"m"_s};
+        QTest::newRow("wider still") << QList<int>{430, 10001} << QStringList{u"z:"_s, u"-957.0"_s, u"m"_s};
     }
 
     void laterHeightCaptionsWrapWithinThePreviousWidth()

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr const char* kStartPlatformOption = "--start-platform";
@@ -77,8 +79,8 @@ QStringList PlatformsTried(const QStringList& lines)
 // What RequestedPlatform makes of the same environment and arguments, in this process.
 QString RequestedIn(const QStringList& environment, const QStringList& arguments)
 {
-    const QStringList names{"DISPLAY",          "WAYLAND_DISPLAY",     "QT_QPA_PLATFORM",
-                            "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP"};
+    const QStringList names{u"DISPLAY"_s,          u"WAYLAND_DISPLAY"_s,     u"QT_QPA_PLATFORM"_s,
+                            u"XDG_SESSION_TYPE"_s, u"XDG_CURRENT_DESKTOP"_s, u"XDG_SESSION_DESKTOP"_s};
     std::vector<std::pair<QByteArray, QByteArray>> saved;
     for (const QString& name : names) {
         saved.emplace_back(name.toLatin1(), qgetenv(name.toLatin1().constData()));
@@ -165,48 +167,51 @@ private Q_SLOTS:
 
         QTest::newRow("nothing set") << QStringList{} << QStringList{} << QStringLiteral("xcb");
         QTest::newRow("a Wayland session")
-            << QStringList{"XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=KDE"} << QStringList{}
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_CURRENT_DESKTOP=KDE"_s} << QStringList{}
             << QStringLiteral("wayland;xcb");
         QTest::newRow("a GNOME Wayland session")
-            << QStringList{"XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=ubuntu:GNOME"} << QStringList{}
-            << QStringLiteral("wayland;xcb");
-        QTest::newRow("a GNOME Wayland session with DISPLAY")
-            << QStringList{"XDG_SESSION_TYPE=wayland", "XDG_SESSION_DESKTOP=gnome", "DISPLAY=no-such-display"}
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_CURRENT_DESKTOP=ubuntu:GNOME"_s}
             << QStringList{} << QStringLiteral("wayland;xcb");
-        QTest::newRow("an X11 session") << QStringList{"XDG_SESSION_TYPE=x11", "DISPLAY=no-such-display"}
-                                        << QStringList{} << QStringLiteral("xcb");
+        QTest::newRow("a GNOME Wayland session with DISPLAY")
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"XDG_SESSION_DESKTOP=gnome"_s,
+                           u"DISPLAY=no-such-display"_s}
+            << QStringList{} << QStringLiteral("wayland;xcb");
+        QTest::newRow("an X11 session")
+            << QStringList{u"XDG_SESSION_TYPE=x11"_s, u"DISPLAY=no-such-display"_s} << QStringList{}
+            << QStringLiteral("xcb");
         QTest::newRow("the session type is read as written")
-            << QStringList{"XDG_SESSION_TYPE=Wayland"} << QStringList{} << QStringLiteral("xcb");
+            << QStringList{u"XDG_SESSION_TYPE=Wayland"_s} << QStringList{} << QStringLiteral("xcb");
         QTest::newRow("WAYLAND_DISPLAY")
-            << QStringList{"WAYLAND_DISPLAY=wayland-9"} << QStringList{} << QStringLiteral("wayland;xcb");
+            << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s} << QStringList{} << QStringLiteral("wayland;xcb");
         QTest::newRow("WAYLAND_DISPLAY set empty")
-            << QStringList{"WAYLAND_DISPLAY="} << QStringList{} << QStringLiteral("wayland;xcb");
+            << QStringList{u"WAYLAND_DISPLAY="_s} << QStringList{} << QStringLiteral("wayland;xcb");
         QTest::newRow("an empty QT_QPA_PLATFORM")
-            << QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM="} << QStringList{}
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"QT_QPA_PLATFORM="_s} << QStringList{}
             << QStringLiteral("wayland;xcb");
         QTest::newRow("QT_QPA_PLATFORM over the session")
-            << QStringList{"XDG_SESSION_TYPE=wayland", "QT_QPA_PLATFORM=alpha"} << QStringList{}
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"QT_QPA_PLATFORM=alpha"_s} << QStringList{}
             << QStringLiteral("alpha");
         QTest::newRow("QT_QPA_PLATFORM with a fallback")
-            << QStringList{"QT_QPA_PLATFORM=alpha;beta"} << QStringList{} << QStringLiteral("alpha;beta");
+            << QStringList{u"QT_QPA_PLATFORM=alpha;beta"_s} << QStringList{} << QStringLiteral("alpha;beta");
         QTest::newRow("-platform over QT_QPA_PLATFORM")
-            << QStringList{"QT_QPA_PLATFORM=alpha"} << QStringList{"-platform", "beta"}
+            << QStringList{u"QT_QPA_PLATFORM=alpha"_s} << QStringList{u"-platform"_s, u"beta"_s}
             << QStringLiteral("beta");
-        QTest::newRow("--platform") << QStringList{} << QStringList{"--platform", "beta"}
+        QTest::newRow("--platform") << QStringList{} << QStringList{u"--platform"_s, u"beta"_s}
                                     << QStringLiteral("beta");
         QTest::newRow("the last -platform")
-            << QStringList{} << QStringList{"-platform", "alpha", "-platform", "beta"}
+            << QStringList{} << QStringList{u"-platform"_s, u"alpha"_s, u"-platform"_s, u"beta"_s}
             << QStringLiteral("beta");
         QTest::newRow("-platform=NAME is not read")
-            << QStringList{} << QStringList{"-platform=beta"} << QStringLiteral("xcb");
+            << QStringList{} << QStringList{u"-platform=beta"_s} << QStringLiteral("xcb");
         QTest::newRow("-geometry takes -platform as its value on xcb")
-            << QStringList{} << QStringList{"-geometry", "-platform", "beta"} << QStringLiteral("xcb");
+            << QStringList{} << QStringList{u"-geometry"_s, u"-platform"_s, u"beta"_s}
+            << QStringLiteral("xcb");
         QTest::newRow("-geometry is no option elsewhere")
-            << QStringList{"QT_QPA_PLATFORM=alpha"} << QStringList{"-geometry", "-platform", "beta"}
-            << QStringLiteral("beta");
+            << QStringList{u"QT_QPA_PLATFORM=alpha"_s}
+            << QStringList{u"-geometry"_s, u"-platform"_s, u"beta"_s} << QStringLiteral("beta");
         QTest::newRow("-qwindowtitle takes the next argument")
-            << QStringList{"QT_QPA_PLATFORM=alpha"} << QStringList{"-qwindowtitle", "-platform", "beta"}
-            << QStringLiteral("alpha");
+            << QStringList{u"QT_QPA_PLATFORM=alpha"_s}
+            << QStringList{u"-qwindowtitle"_s, u"-platform"_s, u"beta"_s} << QStringLiteral("alpha");
     }
 
     // RequestedPlatform chooses as Qt does: Qt, started with the same environment and arguments,

@@ -128,8 +128,8 @@ private:
     {
         ++count_;
         if (box == nullptr) {
-            problems_
-                << QStringLiteral("a modal %1 that is no message box").arg(modal->metaObject()->className());
+            problems_ << QStringLiteral("a modal %1 that is no message box")
+                             .arg(QString::fromUtf8(modal->metaObject()->className()));
             return;
         }
         if (box->text() != QStringLiteral("Tir réussi!...") ||

@@ -300,18 +300,18 @@ void SoftwareExtendedTest::conversionsFromFloatAndIntAreExact()
                             std::numeric_limits<float>::infinity()};
     for (const float value : floats) {
         QVERIFY2(SameBits(SoftwareExtended{value}, static_cast<long double>(value)),
-                 QByteArray::number(value));
+                 QByteArray::number(value).constData());
     }
     const double doubles[] = {0.1, -0.0, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, -DBL_TRUE_MIN * 5};
     for (const double value : doubles) {
         QVERIFY2(SameBits(SoftwareExtended{value}, static_cast<long double>(value)),
-                 QByteArray::number(value));
+                 QByteArray::number(value).constData());
     }
     const int ints[] = {
         0, 1, -1, 10, 300, -299, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
     for (const int value : ints) {
         QVERIFY2(SameBits(SoftwareExtended{value}, static_cast<long double>(value)),
-                 QByteArray::number(value));
+                 QByteArray::number(value).constData());
     }
     QVERIFY(std::isnan(static_cast<long double>(SoftwareExtended{std::numeric_limits<float>::quiet_NaN()})));
 }

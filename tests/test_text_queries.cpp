@@ -15,16 +15,28 @@
 #include <QTest>
 
 #include <climits>
+#include <utility>
 
 namespace {
 
 using platform::PieceSide;
 
 struct Answer {
-    int offset;
+    Answer() = default;
+    Answer(int offset, QString text, int start, int end)
+        : offset{offset}, text{std::move(text)}, start{start}, end{end}
+    {
+    }
+    // The tables below write the expected pieces as UTF-8 literals.
+    Answer(int offset, const char* text, int start, int end)
+        : Answer{offset, QString::fromUtf8(text), start, end}
+    {
+    }
+
+    int offset = 0;
     QString text;
-    int start;
-    int end;
+    int start = -1;
+    int end = -1;
 };
 
 using Answers = QList<Answer>;

@@ -220,7 +220,7 @@ void TForm1::nameForAssistiveTechnology()
     ColorBox1->setAccessibleName(QStringLiteral("Couleur du tracé"));
     BitBtn1->setAccessibleName(BitBtn1->text());
 
-    vbar->valueText = [this] { return etiqv->caption() + QStringLiteral(" m/s"); };
+    vbar->valueText = [this]() -> QString { return etiqv->caption() + QStringLiteral(" m/s"); };
     abar->valueText = [this] { return etiqa->caption(); };
     // The altitude bar runs in tenths of a metre from 30 m at the top to 0 m at the bottom.
     altbar->setShownScale(30.0, -0.1);
