@@ -2,7 +2,6 @@
 // clicks: the three track bars and their value labels, the planet group and the air check box,
 // and the trail colour chosen in the colour list.
 
-#include "color_printing.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -12,6 +11,7 @@
 #include "platform/panel.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/color_printing.h"
 #include "support/offscreen_notices.h"
 #include "support/offscreen_platform.h"
 #include "support/track_bar_parts.h"

@@ -2,7 +2,6 @@
 // what they say, what the screen shows where they overlap, the two pictures loaded at start-up
 // and what the creation handler sets up for the flight.
 
-#include "color_printing.h"
 #include "flight/flight_model.h"
 #include "platform/color.h"
 #include "platform/color_box.h"
@@ -16,6 +15,7 @@
 #include "platform/shape.h"
 #include "platform/timer.h"
 #include "platform/track_bar.h"
+#include "support/color_printing.h"
 #include "support/controls_by_name.h"
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
