@@ -34,7 +34,7 @@ for command in Xvfb valgrind python3; do
     fi
 done
 
-source "$root/tests/xserver.sh"
+source "$root/tests/support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 xserver_start 190 289 1280x800x24 10 "$work_dir/xvfb-program.log" ||

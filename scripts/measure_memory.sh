@@ -19,7 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
 flights=${2:-1100}
 mode=${3:-both}
-soak=$build/tests/test_soak
+soak=$build/tests/window/test_soak
 
 if [ ! -x "$soak" ]; then
     echo "measure_memory: $soak not found; build the tests first" >&2

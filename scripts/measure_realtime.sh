@@ -28,7 +28,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     exit 1
 fi
 
-source "$root/tests/xserver.sh"
+source "$root/tests/support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 if ! xserver_start 190 289 1280x1024x24 10 "$work_dir/xvfb.log"; then

@@ -48,7 +48,7 @@ void ScaledDownPainting::paintScaledDown(QWidget& widget, const QRegion& region)
     rendering_.insert(&widget);
     // Qt has no public way to render a widget from its own paint event: Qt's internal mark of a
     // widget in its paint event makes the render a recursive repaint that Qt warns of. The mark
-    // is off for the render, as checked against Qt 6.4.2 (tests/test_qt_behaviour.cpp).
+    // is off for the render, as checked against Qt 6.4.2 (tests/window/test_qt_behaviour.cpp).
     const bool inPaint = widget.testAttribute(Qt::WA_WState_InPaintEvent);
     widget.setAttribute(Qt::WA_WState_InPaintEvent, false);
     widget.render(&picture, QPoint{}, region, QWidget::DrawWindowBackground);

@@ -62,7 +62,7 @@ std::string_view OptionName(const char* argument)
 
 // As QGuiApplication chooses it; -platform=NAME is not one of Qt's forms and is ignored there.
 // Qt offers no public way to ask before the application object exists, so this follows what
-// Qt 6.4.2 does, which tests/test_qt_behaviour.cpp compares with Qt itself.
+// Qt 6.4.2 does, which tests/window/test_qt_behaviour.cpp compares with Qt itself.
 void ChoosePlatform(PlatformRequest& request, int argc, const char* const argv[])
 {
     request.platforms = "xcb";

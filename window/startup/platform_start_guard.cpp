@@ -53,7 +53,7 @@ QString QuotedName(const QString& text)
 // "Could not find/load the Qt platform plugin "NAME" ..." come from Qt's plugin loading; what a
 // plugin says before it gives up (no connection to its display server, a missing library) is
 // the reason it failed. Qt has no public way to learn why a platform failed, so these are Qt's
-// English messages, with their categories, as Qt 6.4.2 words them (tests/test_qt_behaviour.cpp
+// English messages, with their categories, as Qt 6.4.2 words them (tests/window/test_qt_behaviour.cpp
 // fails when they change).
 QString FailureReasons(const PlatformRequest& request, const std::vector<HeldMessage>& held,
                        const QString& fatal)

@@ -24,7 +24,7 @@ for tool in aarch64-linux-gnu-g++ qemu-aarch64-static; do
 done
 
 mkdir -p "$build_dir"
-if ! cmake -S "$source_dir/tests/cross" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
+if ! cmake -S "$source_dir/tests/checks/cross" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/aarch64-linux-gnu.cmake" >"$build_dir/configure.log" 2>&1; then
     cat "$build_dir/configure.log"
     echo "FAIL: the aarch64 build could not be configured"

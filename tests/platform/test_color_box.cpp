@@ -1,6 +1,6 @@
-#include "color_printing.h"
 #include "platform/controls/color_box.h"
 #include "platform/painting/color.h"
+#include "support/color_printing.h"
 #include "support/offscreen_notices.h"
 #include "support/offscreen_platform.h"
 #include "support/palette_colour.h"

@@ -18,7 +18,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../xserver.sh"
+source "$here/../../support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 

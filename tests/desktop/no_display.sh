@@ -27,7 +27,7 @@ fi
 program=$1
 
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xserver.sh"
+source "$here/../support/xserver.sh"
 work_dir=$(mktemp -d)
 # An empty runtime directory: no Wayland compositor can be found in it.
 runtime_dir="$work_dir/runtime"

@@ -2,7 +2,6 @@
 // clicks: the three track bars and their value labels, the planet group and the air check box,
 // and the trail colour chosen in the colour list.
 
-#include "color_printing.h"
 #include "platform/controls/canvas.h"
 #include "platform/controls/color_box.h"
 #include "platform/controls/label.h"
@@ -12,6 +11,7 @@
 #include "platform/painting/color.h"
 #include "platform/system/timer.h"
 #include "platform/text/locale_settings.h"
+#include "support/color_printing.h"
 #include "support/offscreen_notices.h"
 #include "support/offscreen_platform.h"
 #include "support/track_bar_parts.h"

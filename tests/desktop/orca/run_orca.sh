@@ -32,7 +32,7 @@ command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian pac
 [ -f /usr/share/i18n/locales/fr_FR ] && command -v localedef >/dev/null 2>&1 ||
     skip "the French locale's sources are not installed (Debian package locales)"
 
-source "$here/../xserver.sh"
+source "$here/../../support/xserver.sh"
 work_dir=$(mktemp -d)
 chmod 700 "$work_dir"
 at_exit 'rm -rf "$work_dir"'

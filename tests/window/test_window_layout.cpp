@@ -2,7 +2,6 @@
 // what they say, what the screen shows where they overlap, the two pictures loaded at start-up
 // and what the creation handler sets up for the flight.
 
-#include "color_printing.h"
 #include "flight/flight_model.h"
 #include "platform/accessibility/notice.h"
 #include "platform/controls/color_box.h"
@@ -197,7 +196,7 @@ void WindowLayoutTest::initTestCase()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     QVERIFY(screen != nullptr);
-    // The test screen (tests/offscreen_screen.json), which the centring figures below rely on.
+    // The test screen (tests/support/offscreen_screen.json), which the centring figures below rely on.
     QCOMPARE(screen->virtualGeometry(), QRect(0, 0, 1600, 1200));
 }
 

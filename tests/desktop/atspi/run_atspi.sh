@@ -37,7 +37,7 @@ if [ -n "$manager" ]; then
     command -v setsid >/dev/null 2>&1 || skip "setsid is not installed (Debian package util-linux)"
 fi
 
-source "$here/../xserver.sh"
+source "$here/../../support/xserver.sh"
 work_dir=$(mktemp -d)
 chmod 700 "$work_dir"
 at_exit 'rm -rf "$work_dir"'

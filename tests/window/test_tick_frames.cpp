@@ -1,7 +1,7 @@
 // The frames a flight leaves, painted a tick at a time, against the same window repainted whole:
 // the background, the rails, the markers and the panel come out the same to the device pixel,
 // however many ticks have moved the markers, at every screen scale this executable runs at
-// (tests/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25).
+// (tests/window/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25).
 
 #include "platform/controls/paint_box.h"
 #include "platform/controls/shape.h"
