@@ -184,6 +184,8 @@ void Form::showEvent(QShowEvent* event)
     if (!placement_) {
         placeOnDesktop();
         notifyResize();
+        // A size given on the command line may have reached the server beyond the limit.
+        QTimer::singleShot(0, this, &Form::keepWithinLimit);
     }
 }
 
@@ -265,12 +267,29 @@ void Form::resizeEvent(QResizeEvent* event)
     const QSize limited = event->size().boundedTo(maximumSize());
     if (limited != event->size()) {
         resize(limited);
+        // Our request and the other client's may cross on the server, which then keeps the
+        // larger size; asked again once the events that came meanwhile are handled, the
+        // window ends at its limit whatever their order.
+        QTimer::singleShot(0, this, &Form::keepWithinLimit);
         return;
     }
     Container::resizeEvent(event);
     // Until the window is first shown its size is not yet the one the user will see.
     if (placement_) {
         geometryChanged();
+    }
+}
+
+void Form::keepWithinLimit()
+{
+    QWindow* window = windowHandle();
+    if (window == nullptr) {
+        return;
+    }
+    const QSize limited = size().boundedTo(maximumSize());
+    resize(limited);
+    if (frame_) {
+        frame_->boundOnServer(maximumSize());
     }
 }
 

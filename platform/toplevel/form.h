@@ -66,6 +66,7 @@ private:
     void frameReported();
     void placeOnDesktop();
     void limitToDesktop();
+    void keepWithinLimit();
     void geometryChanged();
     void followFrame();
     void askForClient(const QRect& client);

@@ -137,6 +137,21 @@ public:
         return true;
     }
 
+    // Brings the window on the server down to `size` (device pixels) where it is larger there,
+    // whatever the toolkit believes its size to be.
+    void boundOnServer(xcb_window_t window, std::uint32_t width, std::uint32_t height) const
+    {
+        const std::unique_ptr<xcb_get_geometry_reply_t, FreeReply> reply{
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)};
+        if (!reply || (reply->width <= width && reply->height <= height)) {
+            return;
+        }
+        const std::uint32_t values[] = {std::min<std::uint32_t>(reply->width, width),
+                                        std::min<std::uint32_t>(reply->height, height)};
+        xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(connection_);
+    }
+
     // Whether a manager holds the screen's WM_S<n> selection. The window that holds it for the
     // manager is watched, so that its end, when the manager goes, is heard of.
     [[nodiscard]] bool managerRunning(xcb_window_t window) const
@@ -303,6 +318,15 @@ bool WindowFrame::askForFrame()
     return x11_ && window_->handle() != nullptr && x11_->requestExtents(window_->winId());
 }
 
+void WindowFrame::boundOnServer(QSize size) const
+{
+    if (x11_ && window_->handle() != nullptr) {
+        const qreal ratio = window_->devicePixelRatio();
+        x11_->boundOnServer(window_->winId(), static_cast<std::uint32_t>(qRound(size.width() * ratio)),
+                            static_cast<std::uint32_t>(qRound(size.height() * ratio)));
+    }
+}
+
 bool WindowFrame::heldByManager() const
 {
     if (x11_ && window_->handle() != nullptr && x11_->managerRunning(window_->winId()) &&
@@ -329,6 +353,10 @@ QMargins WindowFrame::margins() const
 bool WindowFrame::askForFrame()
 {
     return false;
+}
+
+void WindowFrame::boundOnServer(QSize /*size*/) const
+{
 }
 
 bool WindowFrame::heldByManager() const

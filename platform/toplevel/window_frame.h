@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,10 @@ public:
     // Asks the running manager to report the frame it draws, or would draw, around the window;
     // the answer comes as a report. False, and nothing asked, when no running manager offers that.
     bool askForFrame();
+
+    // Makes the window no larger than `size` on the display server, where the toolkit's idea of
+    // its size may lag behind what another client did to it.
+    void boundOnServer(QSize size) const;
 
     // Whether the manager has the window maximised, full screen or hidden, so that its size and
     // place are the manager's.
