@@ -81,6 +81,9 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     connect(&frameAwaited_, &QTimer::timeout, this, &Form::showNow);
     reminder_.setSingleShot(true);
     connect(&reminder_, &QTimer::timeout, this, &Form::remindManager);
+    limitCheck_.setSingleShot(true);
+    limitCheck_.setInterval(0);
+    connect(&limitCheck_, &QTimer::timeout, this, &Form::keepWithinLimit);
 }
 
 // As on the desktop the window was designed for, the client area is at most as large as the whole
@@ -185,7 +188,7 @@ void Form::showEvent(QShowEvent* event)
         placeOnDesktop();
         notifyResize();
         // A size given on the command line may have reached the server beyond the limit.
-        QTimer::singleShot(0, this, &Form::keepWithinLimit);
+        limitCheck_.start();
     }
 }
 
@@ -270,7 +273,7 @@ void Form::resizeEvent(QResizeEvent* event)
         // Our request and the other client's may cross on the server, which then keeps the
         // larger size; asked again once the events that came meanwhile are handled, the
         // window ends at its limit whatever their order.
-        QTimer::singleShot(0, this, &Form::keepWithinLimit);
+        limitCheck_.start();
         return;
     }
     Container::resizeEvent(event);

@@ -86,6 +86,8 @@ private:
     std::optional<QRect> clientAsked_;
     int insistencesLeft_ = 0;
     QTimer reminder_;
+    // Checks the size on the server once the events that came with a cut size are handled.
+    QTimer limitCheck_;
     int remindersLeft_ = 0;
 };
 
