@@ -285,12 +285,10 @@ void Form::resizeEvent(QResizeEvent* event)
 
 void Form::keepWithinLimit()
 {
-    QWindow* window = windowHandle();
-    if (window == nullptr) {
+    if (windowHandle() == nullptr) {
         return;
     }
-    const QSize limited = size().boundedTo(maximumSize());
-    resize(limited);
+    resize(size().boundedTo(maximumSize()));
     if (frame_) {
         frame_->boundOnServer(maximumSize());
     }

@@ -126,6 +126,17 @@ class Pointer:
         self.x11.XCloseDisplay(self.display)
 
 
+def stop_program(program):
+    """Ends the program under test if it still runs, and waits for it."""
+    if program.poll() is None:
+        program.terminate()
+    try:
+        program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+
 def find_application():
     def probe():
         desktop = fresh(pyatspi.Registry.getDesktop(0))
@@ -308,13 +319,7 @@ def main():
         print(f"atspi: FAIL: {failure}", file=sys.stderr)
         return 1
     finally:
-        if program.poll() is None:
-            program.terminate()
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        stop_program(program)
     print("atspi: PASS: every text is read and every control is operated through AT-SPI")
     return 0
 

@@ -21,7 +21,7 @@ from gi.repository import Atspi, GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_atspi as common  # noqa: E402
-from check_atspi import Failure, check, children, extents, find_application  # noqa: E402
+from check_atspi import Failure, check, children, extents, find_application, stop_program  # noqa: E402
 from x_client import XClient  # noqa: E402
 
 CALL_DEADLINE_MS = 10000
@@ -183,13 +183,7 @@ def main():
         if mover is not None:
             mover.stopping.set()
             mover.join()
-        if program.poll() is None:
-            program.terminate()
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        stop_program(program)
     print(f"atspi text: PASS: {calls} text queries answered, {mover.moves} pointer moves meanwhile")
     return 0
 

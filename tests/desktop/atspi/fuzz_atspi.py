@@ -22,7 +22,7 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_atspi import Failure, check, extents, find_application, fresh  # noqa: E402
+from check_atspi import Failure, check, extents, find_application, fresh, stop_program  # noqa: E402
 from check_text_queries import PointerMover  # noqa: E402
 from x_client import XClient  # noqa: E402
 
@@ -233,13 +233,7 @@ def main():
             mover.stopping.set()
             mover.join()
         x.close()
-        if program.poll() is None:
-            program.terminate()
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        stop_program(program)
     print(f"atspi fuzz: PASS (seed {SEED}): {duration:.1f} s, {fuzzer.questions} questions, {fuzzer.actions} "
           f"actions ({fuzzer.refused} refused), {pings} pings answered, {mover.moves} pointer moves, "
           f"{len(fuzzer.objects)} objects; resident memory {memory_at_start[0]} kB after start-up, "
