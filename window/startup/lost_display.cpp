@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -95,6 +96,9 @@ void SayLostDisplayInOneLine(const PlatformRequest& request)
 {
     DisplayName() = request.display;
     PreviousHandler() = qInstallMessageHandler(SayInOneLine);
+    // A write to a display server that has gone would otherwise end the program by SIGPIPE,
+    // before the connection's loss could be told; ignored, the write fails and the loss is told.
+    std::signal(SIGPIPE, SIG_IGN);
 #if defined(BALISTROPHE_HAVE_X11)
     XSetIOErrorHandler(OnXlibConnectionLost);
 #endif
