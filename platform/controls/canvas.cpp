@@ -2,11 +2,13 @@
 
 #include "container.h"
 #include "paint_box.h"
+#include "platform/painting/line_pixels.h"
 
 #include <QPainter>
 #include <QtMath>
 
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +29,25 @@ void Canvas::lineTo(int x, int y)
         return;
     }
     const QColor color = penColor_.resolve();
+    // Where one device pixel is one pixel, the pixels Qt would set are known from the line's
+    // shape alone and are set straight; the end pixel is left as it was. A line that starts or
+    // ends off the picture is left to the painter, which may cut it short before drawing it.
+    const QRect picture = owner_.parent()->rect();
+    const bool onPicture = picture.contains(from + origin) && picture.contains(to + origin);
+    if (const std::vector<QPoint>* shape =
+            onPicture && color.alpha() == 255 ? LinePixels(to - from) : nullptr) {
+        std::vector<QPoint> pixels;
+        pixels.reserve(shape->size());
+        const QPoint start = from + origin;
+        for (const QPoint& offset : *shape) {
+            if (start + offset != to + origin) {
+                pixels.push_back(start + offset);
+            }
+        }
+        if (owner_.parent()->setPixelsOnImage(drawable, pixels, color.rgba(), reach)) {
+            return;
+        }
+    }
     // Qt draws both end pixels with a square cap; the end pixel is kept as it was, since a flat
     // cap would drop whichever end pixel comes last in Qt's own drawing direction.
     const QRect endPixel{to + origin, QSize{1, 1}};

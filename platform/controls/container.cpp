@@ -2,6 +2,7 @@
 
 #include "graphic_control.h"
 #include "platform/accessibility/accessibility.h"
+#include "platform/painting/pixel_buffer.h"
 
 #include <QChildEvent>
 #include <QEnterEvent>
@@ -16,6 +17,27 @@
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+bool straightPixelWrites = true;
+
+// Whether a region's rectangles, which never overlap, cover the whole of `rect`.
+bool Covers(const QRegion& region, const QRect& rect)
+{
+    long long covered = 0;
+    for (const QRect& part : region) {
+        const long long width = std::min(part.right(), rect.right()) - std::max(part.left(), rect.left()) + 1;
+        const long long height =
+            std::min(part.bottom(), rect.bottom()) - std::max(part.top(), rect.top()) + 1;
+        if (width > 0 && height > 0) {
+            covered += width * height;
+        }
+    }
+    return covered == static_cast<long long>(rect.width()) * rect.height();
+}
+
+}  // namespace
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
 {
@@ -73,8 +95,21 @@ void Container::invalidateRect(const QRect& rect)
     if (visible.isEmpty()) {
         return;
     }
-    stale_ += visible;
+    staleRects_.push_back(visible);
+    // A few are kept apart; past that they go into the region, which then stays small.
+    constexpr std::size_t mostKeptApart = 8;
+    if (staleRects_.size() > mostKeptApart) {
+        foldStaleRects();
+    }
     update(visible);
+}
+
+void Container::foldStaleRects()
+{
+    for (const QRect& rect : staleRects_) {
+        stale_ += rect;
+    }
+    staleRects_.clear();
 }
 
 void Container::invalidateRegion(const QRegion& region)
@@ -139,6 +174,36 @@ void Container::drawOnImage(const QRect& clip, const QRect& kept, const std::fun
     }
 }
 
+bool Container::setPixelsOnImage(const QRect& clip, const std::vector<QPoint>& pixels, QRgb value,
+                                 const QRect& reach)
+{
+    ensureImage();
+    if (grid_.ratio() != 1 || !straightPixelWrites) {
+        return false;
+    }
+    const QRect inside = clip & rect();
+    if (inside.isEmpty()) {
+        return true;
+    }
+    const QRegion allowed = uncoveredByChildren(inside);
+    if (allowed.isEmpty()) {
+        return true;
+    }
+    PixelBuffer picture{image_};
+    const bool oneRect = allowed.rectCount() == 1;
+    const QRect bounds = allowed.boundingRect();
+    for (const QPoint& pixel : pixels) {
+        if (oneRect ? bounds.contains(pixel) : allowed.contains(pixel)) {
+            picture.set(pixel, value);
+        }
+    }
+    const QRect touched = reach & bounds;
+    if (!touched.isEmpty()) {
+        update(touched);
+    }
+    return true;
+}
+
 GraphicControl* Container::graphicControlAt(QPoint point) const
 {
     const auto topmost =
@@ -151,6 +216,7 @@ GraphicControl* Container::graphicControlAt(QPoint point) const
 QImage Container::renderedImage()
 {
     ensureImage();
+    foldStaleRects();
     renderStale(stale_ & rect());
     QImage copy = image_.copy();
     copy.setDevicePixelRatio(grid_.ratio());
@@ -160,6 +226,17 @@ QImage Container::renderedImage()
 void Container::paintBackground(QPainter& painter, const QRect& rect)
 {
     painter.fillRect(rect, color_.resolve());
+}
+
+std::optional<QColor> Container::plainBackground() const
+{
+    const QColor color = color_.resolve();
+    return color.alpha() == 255 ? std::optional<QColor>{color} : std::nullopt;
+}
+
+void Container::setStraightPixelWrites(bool allowed)
+{
+    straightPixelWrites = allowed;
 }
 
 // The picture is laid out for where the container lies in its window: on a fractional scale,
@@ -193,46 +270,90 @@ void Container::ensureImage()
     stale_ += fresh;
 }
 
-// Each rectangle of the region is rendered on its own, under a rectangular clip: the painter
-// then cuts every outline down to the rectangle before drawing it, where a clip region with
-// many rectangles would have it walk the whole outline, and the drawing stays on this thread.
+// Each rectangle of the region is rendered on its own. A plain background and the controls
+// that can are written straight into the image; from the first control that cannot, a painter
+// draws the rest of the rectangle, under a rectangular clip: it then cuts every outline down to
+// the rectangle before drawing it, where a clip region with many rectangles would have it walk
+// the whole outline, and the drawing stays on this thread. Both write the same pixels.
 void Container::renderStale(const QRegion& region)
 {
     if (region.isEmpty()) {
         return;
     }
-    {
-        QPainter painter{&image_};
-        for (const QRect& rect : region) {
-            painter.resetTransform();
-            painter.setClipRect(grid_.pixels(rect));
-            painter.setTransform(grid_.toPicture());
-            paintBackground(painter, rect);
-            for (const GraphicControl* control : controls_) {
-                const QRect part = rect & control->bounds();
-                if (!control->isVisible() || part.isEmpty()) {
-                    continue;
-                }
-                painter.save();
-                // A control that covers the whole rectangle needs no clip of its own.
-                if (part != rect) {
-                    painter.resetTransform();
-                    painter.setClipRect(grid_.pixels(part));
-                    painter.setTransform(grid_.toPicture());
-                }
-                painter.translate(control->bounds().topLeft());
-                control->paint(painter);
-                painter.restore();
-            }
-        }
+    std::optional<QPainter> painter;
+    for (const QRect& rect : region) {
+        renderStaleRect(rect, painter);
     }
     stale_ -= region;
+}
+
+void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& painter)
+{
+    const QRect device = grid_.pixels(rect);
+    const std::optional<QColor> plain = straightPixelWrites ? plainBackground() : std::nullopt;
+    PixelBuffer pixels{image_};
+    bool painting = false;
+    const auto startPainting = [&] {
+        if (!painter) {
+            painter.emplace(&image_);
+        }
+        painter->resetTransform();
+        painter->setClipRect(device);
+        painter->setTransform(grid_.toPicture());
+        painting = true;
+    };
+    if (plain) {
+        pixels.fill(device, plain->rgba());
+    } else {
+        startPainting();
+        paintBackground(*painter, rect);
+    }
+    for (const GraphicControl* control : controls_) {
+        const QRect part = rect & control->bounds();
+        if (!control->isVisible() || part.isEmpty()) {
+            continue;
+        }
+        if (!painting) {
+            QTransform toDevice = grid_.toPicture();
+            toDevice.translate(control->bounds().left(), control->bounds().top());
+            if (control->paintPixels(pixels, toDevice, part == rect ? device : grid_.pixels(part))) {
+                continue;
+            }
+            startPainting();
+        }
+        painter->save();
+        // A control that covers the whole rectangle needs no clip of its own.
+        if (part != rect) {
+            painter->resetTransform();
+            painter->setClipRect(grid_.pixels(part));
+            painter->setTransform(grid_.toPicture());
+        }
+        painter->translate(control->bounds().topLeft());
+        control->paint(*painter);
+        painter->restore();
+    }
 }
 
 void Container::paintEvent(QPaintEvent* event)
 {
     ensureImage();
-    renderStale(event->region() & stale_);
+    // A stale rectangle that the paint covers whole is rendered as it is, sparing the region
+    // arithmetic; the rest of what is stale is rendered where the paint reaches it.
+    const QRegion& painted = event->region();
+    std::optional<QPainter> renderer;
+    const auto covered = std::remove_if(staleRects_.begin(), staleRects_.end(), [&](const QRect& rect) {
+        if (!Covers(painted, rect)) {
+            return false;
+        }
+        renderStaleRect(rect, renderer);
+        return true;
+    });
+    staleRects_.erase(covered, staleRects_.end());
+    renderer.reset();
+    foldStaleRects();
+    if (!stale_.isEmpty()) {
+        renderStale(painted & stale_);
+    }
     QPainter painter{this};
     // Where the container's corner lies on the paint device. Qt's painter does not scale by a
     // device pixel ratio below 1, so its device transform then stops at the window's pixels.

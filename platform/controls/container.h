@@ -4,10 +4,12 @@
 #include "platform/painting/device_grid.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -39,6 +41,13 @@ public:
     // screen its transform carries the scale.
     void drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw);
 
+    // Sets single pixels of the image to an opaque colour, clipped as drawOnImage clips, and
+    // sends the part of `reach` inside the clip to the screen. The pixels are the container's
+    // own, so this only works where one device pixel is one pixel: elsewhere it does nothing
+    // and answers false.
+    bool setPixelsOnImage(const QRect& clip, const std::vector<QPoint>& pixels, QRgb value,
+                          const QRect& reach);
+
     // The topmost visible graphic control under a point, if any.
     [[nodiscard]] GraphicControl* graphicControlAt(QPoint point) const;
 
@@ -48,9 +57,15 @@ public:
     // screenshots).
     [[nodiscard]] QImage renderedImage();
 
+    // Whether repaints and canvas lines may write pixels straight into the image; otherwise a
+    // painter draws everything. Tests compare the two.
+    static void setStraightPixelWrites(bool allowed);
+
 protected:
     // Paints the container's own face under its graphic controls.
     virtual void paintBackground(QPainter& painter, const QRect& rect);
+    // The one colour paintBackground fills with, if it does no more than that.
+    [[nodiscard]] virtual std::optional<QColor> plainBackground() const;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -71,13 +86,18 @@ private:
     [[nodiscard]] DeviceGrid currentGrid() const;
     void ensureImage();
     void renderStale(const QRegion& region);
+    void renderStaleRect(const QRect& rect, std::optional<QPainter>& painter);
     [[nodiscard]] QRegion uncoveredByChildren(const QRect& rect) const;
     void updateCursor(const GraphicControl* control);
 
     std::vector<GraphicControl*> controls_;
     QImage image_;  // in device pixels, laid out by grid_
     DeviceGrid grid_;
+    void foldStaleRects();
+
     QRegion stale_;
+    // Stale rectangles not yet in stale_: most paints cover them whole.
+    std::vector<QRect> staleRects_;
     Color color_;
     GraphicControl* captured_ = nullptr;
     GraphicControl* pressed_ = nullptr;

@@ -24,7 +24,18 @@ void GraphicControl::setBounds(const QRect& bounds)
     const QRect old = bounds_;
     bounds_ = bounds;
     if (visible_) {
-        parent_->invalidateRegion(QRegion{old} + bounds_);
+        // A control moved along one axis by less than its size, or grown, leaves one rectangle
+        // to repaint: the two rectangles' union covers no more than the two do.
+        const QRect united = old | bounds_;
+        const QRect common = old & bounds_;
+        const auto area = [](const QRect& rect) {
+            return rect.isEmpty() ? 0LL : static_cast<long long>(rect.width()) * rect.height();
+        };
+        if (area(united) == area(old) + area(bounds_) - area(common)) {
+            parent_->invalidateRect(united);
+        } else {
+            parent_->invalidateRegion(QRegion{old} + bounds_);
+        }
     }
     NotifyAccessibleObject(this, QAccessible::LocationChanged);
 }

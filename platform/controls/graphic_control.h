@@ -8,10 +8,12 @@
 #include <functional>
 
 class QPainter;
+class QTransform;
 
 namespace platform {
 
 class Container;
+class PixelBuffer;
 
 // A control without a window of its own: its container paints it, in creation order, into the
 // container's picture, and routes the pointer to it. Changing its bounds or visibility repaints
@@ -65,6 +67,16 @@ public:
     // Paints the control; the painter's origin is the control's top-left corner and it is
     // clipped to the control's rectangle.
     virtual void paint(QPainter& painter) const = 0;
+
+    // Paints the control without a painter, straight into its container's picture, where
+    // `toDevice` maps the control's pixels onto the picture's device pixels; only the pixels of
+    // `deviceClip` may change. A control that cannot leaves the picture as it was and answers
+    // false: it is then painted with a painter.
+    virtual bool paintPixels(PixelBuffer& /*picture*/, const QTransform& /*toDevice*/,
+                             const QRect& /*deviceClip*/) const
+    {
+        return false;
+    }
 
 private:
     Container* parent_;

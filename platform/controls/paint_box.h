@@ -17,6 +17,11 @@ public:
     [[nodiscard]] Canvas& canvas() { return canvas_; }
 
     void paint(QPainter& /*painter*/) const override {}
+    bool paintPixels(PixelBuffer& /*picture*/, const QTransform& /*toDevice*/,
+                     const QRect& /*deviceClip*/) const override
+    {
+        return true;
+    }
 
 private:
     Canvas canvas_;

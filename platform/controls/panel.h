@@ -13,6 +13,7 @@ public:
 
 protected:
     void paintBackground(QPainter& painter, const QRect& rect) override;
+    [[nodiscard]] std::optional<QColor> plainBackground() const override { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "shape.h"
 
+#include "platform/painting/pixel_buffer.h"
+
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
@@ -62,32 +64,42 @@ Shape::Shape(Container* parent) : GraphicControl{parent}
 // its corner falls within a device pixel, never on its colours or on which whole device pixel it
 // starts at: they are worked out once, by drawing the shape into a small picture of its own, and
 // a stale rectangle then only gets the few pixel rectangles that cross it.
-void Shape::paint(QPainter& painter) const
+std::optional<Shape::Placed> Shape::placedAt(const QTransform& toDevice) const
 {
-    const QTransform toDevice = painter.transform();
     const QColor penColor = pen_.resolve();
     const std::optional<QColor> brushColor = brush_ ? std::optional<QColor>{brush_->resolve()} : std::nullopt;
-    const auto* picture = painter.device() != nullptr && painter.device()->devType() == QInternal::Image
-                              ? static_cast<const QImage*>(painter.device())
-                              : nullptr;
-    const bool plainPainting = picture != nullptr &&
-                               (picture->format() == QImage::Format_RGB32 ||
-                                picture->format() == QImage::Format_ARGB32_Premultiplied) &&
-                               toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
-                               toDevice.m22() > 0 && !painter.testRenderHint(QPainter::Antialiasing) &&
-                               painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                               painter.opacity() == 1 && penColor.alpha() == 255 &&
-                               (!brushColor || brushColor->alpha() == 255);
-    if (!plainPainting || width() <= 0 || height() <= 0) {
-        paintDirectly(painter);
-        return;
+    const bool plain = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
+                       penColor.alpha() == 255 && (!brushColor || brushColor->alpha() == 255);
+    if (!plain || width() <= 0 || height() <= 0) {
+        return std::nullopt;
     }
     const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
                             static_cast<int>(std::floor(toDevice.dy()))};
     const CoverageKey key{
         kind_,          brushColor.has_value(),         QSize{width(), height()},      toDevice.m11(),
         toDevice.m22(), toDevice.dx() - wholeShift.x(), toDevice.dy() - wholeShift.y()};
-    Coverage& coverage = coverageFor(key);
+    return Placed{&coverageFor(key), wholeShift, penColor, brushColor};
+}
+
+void Shape::paint(QPainter& painter) const
+{
+    const QTransform toDevice = painter.transform();
+    const auto* picture = painter.device() != nullptr && painter.device()->devType() == QInternal::Image
+                              ? static_cast<const QImage*>(painter.device())
+                              : nullptr;
+    const bool plainPainting = picture != nullptr &&
+                               (picture->format() == QImage::Format_RGB32 ||
+                                picture->format() == QImage::Format_ARGB32_Premultiplied) &&
+                               !painter.testRenderHint(QPainter::Antialiasing) &&
+                               painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                               painter.opacity() == 1;
+    const std::optional<Placed> placed = plainPainting ? placedAt(toDevice) : std::nullopt;
+    if (!placed) {
+        paintDirectly(painter);
+        return;
+    }
+    Coverage& coverage = *placed->coverage;
+    const QPoint wholeShift = placed->wholeShift;
     painter.resetTransform();
     const QRect clip =
         painter.hasClipping()
@@ -98,11 +110,11 @@ void Shape::paint(QPainter& painter) const
                              [&](const QRect& rect) { return rect.translated(wholeShift).intersects(clip); });
     };
     const std::vector<QRect> none;
-    const std::vector<QRect>& inside = brushColor ? coverage.brush : none;
+    const std::vector<QRect>& inside = placed->brush ? coverage.brush : none;
     // Past a few rectangles, one copy of a picture of the shape costs less than filling each.
     constexpr std::ptrdiff_t mostFilled = 4;
     if (crossing(coverage.pen) + crossing(inside) > mostFilled) {
-        const QImage& shape = coverage.pictureIn(penColor, brushColor);
+        const QImage& shape = coverage.pictureIn(placed->pen, placed->brush);
         const QRect target = coverage.bounds.translated(wholeShift) & clip;
         painter.drawImage(target.topLeft(), shape,
                           target.translated(-coverage.bounds.topLeft() - wholeShift));
@@ -115,10 +127,35 @@ void Shape::paint(QPainter& painter) const
                 }
             }
         };
-        fill(inside, brushColor.value_or(penColor));
-        fill(coverage.pen, penColor);
+        fill(inside, placed->brush.value_or(placed->pen));
+        fill(coverage.pen, placed->pen);
     }
     painter.setTransform(toDevice);
+}
+
+// The same pixels as paint() sets, written straight: the inside first, then the outline.
+bool Shape::paintPixels(PixelBuffer& picture, const QTransform& toDevice, const QRect& deviceClip) const
+{
+    const std::optional<Placed> placed = placedAt(toDevice);
+    if (!placed) {
+        return false;
+    }
+    const QRect clip = deviceClip & picture.rect();
+    const QPoint shift = placed->wholeShift;
+    if (clip.isEmpty() || !placed->coverage->bounds.translated(shift).intersects(clip)) {
+        return true;
+    }
+    const auto fill = [&](const std::vector<QRect>& rects, const QColor& color) {
+        const QRgb value = color.rgba();
+        for (const QRect& rect : rects) {
+            picture.fillInside(QRect{rect.topLeft() + shift, rect.size()}, clip, value);
+        }
+    };
+    if (placed->brush) {
+        fill(placed->coverage->brush, *placed->brush);
+    }
+    fill(placed->coverage->pen, placed->pen);
+    return true;
 }
 
 Shape::Coverage& Shape::coverageFor(const CoverageKey& key) const

@@ -28,6 +28,8 @@ public:
     void setBrush(std::optional<Color> brush) { brush_ = brush; }
 
     void paint(QPainter& painter) const override;
+    bool paintPixels(PixelBuffer& picture, const QTransform& toDevice,
+                     const QRect& deviceClip) const override;
 
 private:
     // What decides which device pixels the shape covers.
@@ -52,6 +54,17 @@ private:
         QImage picture;
         std::pair<QColor, std::optional<QColor>> pictureColors;
     };
+
+    // The coverage of the shape where `toDevice` puts it, and the whole device pixels by which
+    // it is shifted; none where its pixels cannot be worked out once for all (a transform that
+    // is not a plain scale, colours that let the picture show through, an empty shape).
+    struct Placed {
+        Coverage* coverage = nullptr;
+        QPoint wholeShift;
+        QColor pen;
+        std::optional<QColor> brush;
+    };
+    [[nodiscard]] std::optional<Placed> placedAt(const QTransform& toDevice) const;
 
     void paintDirectly(QPainter& painter) const;
     static void paintShape(QPainter& painter, Kind kind, QSize size, const QColor& penColor,

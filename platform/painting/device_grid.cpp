@@ -26,6 +26,9 @@ QSize DeviceGrid::pixelSize() const
 QRect DeviceGrid::pixels(const QRect& rect) const
 {
     const QRect normal = rect.normalized();
+    if (ratio_ == 1) {
+        return normal;
+    }
     return QRect{
         QPoint{edgeX(normal.left()), edgeY(normal.top())},
         QPoint{edgeX(normal.left() + normal.width()) - 1, edgeY(normal.top() + normal.height()) - 1}};

@@ -1,8 +1,11 @@
 // The frames a flight leaves, painted a tick at a time, against the same window repainted whole:
 // the background, the rails, the markers and the panel come out the same to the device pixel,
 // however many ticks have moved the markers, at every screen scale this executable runs at
-// (tests/window/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25).
+// (tests/window/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25). And the
+// pixels written straight into the window's picture, the trail included, against those Qt's
+// painter draws.
 
+#include "platform/controls/container.h"
 #include "platform/controls/paint_box.h"
 #include "platform/controls/shape.h"
 #include "platform/controls/track_bar.h"
@@ -10,6 +13,7 @@
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 #include "window/form1.h"
+#include "window/program_state.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,11 +21,14 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
-// The first pixel where two frames differ, or an empty string.
-QString FirstDifference(const QImage& ticked, const QImage& repainted)
+// The first pixel where two frames differ, or an empty string; `how` names how each was made.
+QString FirstDifference(const QImage& ticked, const QImage& repainted,
+                        std::pair<QString, QString> how = {QStringLiteral("a tick at a time"),
+                                                           QStringLiteral("repainted whole")})
 {
     if (ticked.size() != repainted.size()) {
         return QStringLiteral("sizes %1×%2 and %3×%4")
@@ -33,14 +40,45 @@ QString FirstDifference(const QImage& ticked, const QImage& repainted)
     for (int y = 0; y < ticked.height(); ++y) {
         for (int x = 0; x < ticked.width(); ++x) {
             if (ticked.pixel(x, y) != repainted.pixel(x, y)) {
-                return QStringLiteral("device pixel (%1, %2): %3 a tick at a time, %4 repainted whole")
+                return QStringLiteral("device pixel (%1, %2): %3 %4, %5 %6")
                     .arg(x)
                     .arg(y)
-                    .arg(QColor{ticked.pixel(x, y)}.name(), QColor{repainted.pixel(x, y)}.name());
+                    .arg(QColor{ticked.pixel(x, y)}.name(), how.first, QColor{repainted.pixel(x, y)}.name(),
+                         how.second);
             }
         }
     }
     return {};
+}
+
+// Flies a flight tick by tick, each tick reaching the screen on its own, for at most `ticks`
+// ticks; the window then shows the trail, the markers where the last tick left them and the
+// target when one was placed.
+QImage Flown(int speed, int elevation, bool moon, bool target, int ticks)
+{
+    ShownWindow window;
+    TForm1& form = *window.form;
+    form.vbar->setPosition(speed);
+    form.abar->setPosition(elevation);
+    if (moon) {
+        QTest::mouseClick(form.planet2, Qt::LeftButton);
+    }
+    if (target) {
+        // Shown, then moved from its random place to one both flights share.
+        form.BitBtn1Click();
+        Target.ciblex = 300;
+        Target.ciblew = 20;
+        form.cible->setLeft(300);
+        form.cible->setWidth(20);
+    }
+    QTest::mouseClick(form.comstart, Qt::LeftButton);
+    form.Timer1->setEnabled(false);
+    QCoreApplication::processEvents();
+    for (int tick = 0; tick < ticks && !form.comstart->isEnabled(); ++tick) {
+        form.Timer1Timer();
+        QCoreApplication::processEvents();
+    }
+    return window.screen();
 }
 
 }  // namespace
@@ -106,6 +144,43 @@ private Q_SLOTS:
         const QImage repainted = window.screen();
 
         const QString difference = FirstDifference(ticked, repainted);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void straightPixelsMatchThePainter_data()
+    {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<int>("elevation");
+        QTest::addColumn<bool>("moon");
+        QTest::addColumn<bool>("target");
+        QTest::addColumn<int>("ticks");
+
+        QTest::newRow("15 m/s at 30°, landed") << 15 << 30 << false << false << 153;
+        QTest::newRow("15 m/s at 30°, 40 ticks, a target") << 15 << 30 << false << true << 40;
+        // Steep and slow segments: lines of every slope, upwards and downwards.
+        QTest::newRow("10 m/s at 45° on the Moon, landed") << 10 << 45 << true << false << 900;
+        QTest::newRow("30 m/s at 89°, landed") << 30 << 89 << false << false << 700;
+        // Out through the top and back: lines that start or end off the picture.
+        QTest::newRow("35 m/s at 80°, landed") << 35 << 80 << false << false << 703;
+        // Segments longer than any kept line shape, and off the window's right edge.
+        QTest::newRow("100 m/s at 10° on the Moon, 150 ticks") << 100 << 10 << true << false << 150;
+    }
+
+    void straightPixelsMatchThePainter()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, elevation);
+        QFETCH(bool, moon);
+        QFETCH(bool, target);
+        QFETCH(int, ticks);
+
+        const QImage straight = Flown(speed, elevation, moon, target, ticks);
+        platform::Container::setStraightPixelWrites(false);
+        const QImage painted = Flown(speed, elevation, moon, target, ticks);
+        platform::Container::setStraightPixelWrites(true);
+
+        const QString difference = FirstDifference(
+            straight, painted, {QStringLiteral("written straight"), QStringLiteral("painted")});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };

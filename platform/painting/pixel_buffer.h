@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+
+#include <algorithm>
+
+namespace platform {
+
+// Straight access to the pixels of a 32-bit picture (RGB32 or premultiplied ARGB32), to fill
+// rectangles and set pixels with opaque colours without a painter. Qt's painter writes the same
+// values for opaque colours, so either can paint over the other.
+class PixelBuffer {
+public:
+    explicit PixelBuffer(QImage& picture)
+        : pixels_{reinterpret_cast<QRgb*>(picture.bits())},
+          stride_{picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))}, rect_{picture.rect()}
+    {
+    }
+
+    [[nodiscard]] QRect rect() const { return rect_; }
+
+    // Fills the part of `rect` inside the picture.
+    void fill(const QRect& rect, QRgb value) { fillInside(rect, rect_, value); }
+
+    // Fills the part of `rect` inside `clip`, which lies inside the picture.
+    void fillInside(const QRect& rect, const QRect& clip, QRgb value)
+    {
+        const int left = std::max(rect.left(), clip.left());
+        const int right = std::min(rect.right(), clip.right());
+        const int top = std::max(rect.top(), clip.top());
+        const int bottom = std::min(rect.bottom(), clip.bottom());
+        for (int y = top; y <= bottom && left <= right; ++y) {
+            QRgb* row = pixels_ + y * stride_;
+            std::fill(row + left, row + right + 1, value);
+        }
+    }
+
+    void set(QPoint point, QRgb value) { pixels_[point.y() * stride_ + point.x()] = value; }
+
+private:
+    QRgb* pixels_;
+    qsizetype stride_;
+    QRect rect_;
+};
+
+}  // namespace platform
