@@ -5,7 +5,7 @@ set -euo pipefail
 
 # Building and running: the compiler, CMake, Qt, the X connection library (for the window
 # manager's frame) and the font the window is laid out for.
-packages=(g++ cmake make qt6-base-dev libxcb1-dev fonts-dejavu-core)
+packages=(g++ cmake make qt6-base-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)
 # Testing: an X server and a lister of its windows, window managers, the accessibility bus and a
 # client of it, the screen reader Orca with a speech server and a sound library that can play to
 # nowhere, the French locale's sources, the memory checker, the benchmarks, the style checkers,

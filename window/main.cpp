@@ -1,17 +1,21 @@
 #include "form1.h"
+#include "platform/system/resources.h"
 #include "platform/text/locale_settings.h"
 #include "window/startup/display.h"
+#include "window/startup/font_configuration.h"
 #include "window/startup/lost_display.h"
 #include "window/startup/platform_start_guard.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
+    startup::FontConfigurationReading fontConfiguration;
     const startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
     startup::DisplayCheck display{request};
     if (!display.problem().empty()) {
@@ -31,9 +35,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));
-    QApplication::setWindowIcon(QIcon{QStringLiteral(":/MAINICON")});
+    QApplication::setWindowIcon(
+        QIcon{QPixmap::fromImage(platform::LoadResourceBitmap(QStringLiteral("MAINICON")))});
     platform::ReadLocaleSettings();
 
+    fontConfiguration.finish();
     const auto window = std::make_unique<TForm1>();
     window->show();
     return QApplication::exec();
