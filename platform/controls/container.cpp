@@ -8,6 +8,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -35,6 +36,21 @@ bool Covers(const QRegion& region, const QRect& rect)
         }
     }
     return covered == static_cast<long long>(rect.width()) * rect.height();
+}
+
+// The pixels the painter paints on, where they are a 32-bit picture laid out as the container's
+// own: the painter has begun on it, so it is its own copy.
+std::optional<PixelBuffer> PaintedPixels(QPainter& painter)
+{
+    QPaintDevice* device = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
+    if (!straightPixelWrites || device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto& picture = *static_cast<QImage*>(device);
+    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied) {
+        return std::nullopt;
+    }
+    return PixelBuffer{picture, PixelBuffer::AlreadyDetached{}};
 }
 
 }  // namespace
@@ -372,6 +388,19 @@ void Container::paintEvent(QPaintEvent* event)
     // a clip of that rectangle alone: a plain blit, where under the clip region (the paint's
     // rectangles less the windowed children) Qt would copy line by line on its thread pool.
     const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate && targetRatio == 1;
+    const QPointF shift{pictureToDevice.dx(), pictureToDevice.dy()};
+    const QPoint wholeShift = shift.toPoint();
+    // On a picture of the same kind as ours, such as the window's backing store, the pixels are
+    // copied straight, with none of the painter's clipping work: the paint's rectangles are
+    // exactly what the painter's clip would let through.
+    if (oneForOne && QPointF{wholeShift} == shift) {
+        if (std::optional<PixelBuffer> target = PaintedPixels(painter)) {
+            for (const QRect& rect : event->region()) {
+                target->copy(image_, grid_.pixels(rect) & picture, wholeShift);
+            }
+            return;
+        }
+    }
     for (const QRect& rect : event->region()) {
         const QRect source = grid_.pixels(rect).adjusted(-1, -1, 1, 1) & picture;
         if (oneForOne) {

@@ -6,6 +6,8 @@
 #include <QRgb>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -20,7 +22,31 @@ public:
     {
     }
 
+    // For a picture a painter is painting on, whose pixels are its own already: they are then
+    // reached without QImage making sure of it.
+    struct AlreadyDetached {};
+    PixelBuffer(QImage& picture, AlreadyDetached)
+        : pixels_{reinterpret_cast<QRgb*>(const_cast<uchar*>(std::as_const(picture).constBits()))},
+          stride_{picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))}, rect_{picture.rect()}
+    {
+    }
+
     [[nodiscard]] QRect rect() const { return rect_; }
+
+    // Copies the pixels of `rect` in `from`, a 32-bit picture, to `rect` moved by `shift`, where
+    // that lies inside this picture.
+    void copy(const QImage& from, const QRect& rect, QPoint shift)
+    {
+        const QRect target = rect.translated(shift) & rect_;
+        if (target.isEmpty()) {
+            return;
+        }
+        const auto rowBytes = static_cast<std::size_t>(target.width()) * sizeof(QRgb);
+        for (int y = target.top(); y <= target.bottom(); ++y) {
+            const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y - shift.y()));
+            std::memcpy(pixels_ + y * stride_ + target.left(), source + target.left() - shift.x(), rowBytes);
+        }
+    }
 
     // Fills the part of `rect` inside the picture.
     void fill(const QRect& rect, QRgb value) { fillInside(rect, rect_, value); }

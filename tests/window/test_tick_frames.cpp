@@ -51,6 +51,18 @@ QString FirstDifference(const QImage& ticked, const QImage& repainted,
     return {};
 }
 
+// The window rendered into a picture of its own with a margin of 7 and 5 pixels, so that its
+// pictures are copied onto a picture rather than onto the screen.
+QImage RenderedAt(TForm1& form)
+{
+    const qreal ratio = form.devicePixelRatioF();
+    QImage picture{(QSizeF{form.size() + QSize{7, 5}} * ratio).toSize(), QImage::Format_ARGB32_Premultiplied};
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::black);
+    form.render(&picture, QPoint{7, 5});
+    return picture;
+}
+
 // Flies a flight tick by tick, each tick reaching the screen on its own, for at most `ticks`
 // ticks; the window then shows the trail, the markers where the last tick left them and the
 // target when one was placed.
@@ -181,6 +193,29 @@ private Q_SLOTS:
 
         const QString difference = FirstDifference(
             straight, painted, {QStringLiteral("written straight"), QStringLiteral("painted")});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The window's pictures copied straight onto another picture, the landed flight's trail
+    // included, against the painter drawing them there.
+    void copiedPicturesMatchThePainter()
+    {
+        ShownWindow window;
+        TForm1& form = *window.form;
+        QTest::mouseClick(form.comstart, Qt::LeftButton);
+        form.Timer1->setEnabled(false);
+        while (!form.comstart->isEnabled()) {
+            form.Timer1Timer();
+            QCoreApplication::processEvents();
+        }
+        const QImage copied = RenderedAt(form);
+        platform::Container::setStraightPixelWrites(false);
+        const QImage painted = RenderedAt(form);
+        platform::Container::setStraightPixelWrites(true);
+
+        QCOMPARE(copied.pixel(7 + 100, 5 + 100), qRgb(0xEF, 0xEF, 0xEF));
+        const QString difference =
+            FirstDifference(copied, painted, {QStringLiteral("copied straight"), QStringLiteral("painted")});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
