@@ -4,6 +4,7 @@
 #include "platform/accessibility/notice.h"
 #include "platform/controls/color_box.h"
 #include "platform/controls/glyph_button.h"
+#include "platform/controls/group_box.h"
 #include "platform/controls/keyboard_stand_in.h"
 #include "platform/controls/label.h"
 #include "platform/controls/option_buttons.h"
@@ -160,7 +161,7 @@ void TForm1::createPanelControls()
     ColorBox1->setGeometry(16, 257, 73, 22);
     ColorBox1->setSelected(clRed);
 
-    GroupBox1 = new QGroupBox{QStringLiteral("Où ça?"), Panel1};
+    GroupBox1 = new GroupBox{QStringLiteral("Où ça?"), Panel1};
     GroupBox1->setGeometry(16, 168, 73, 76);
     createGroupBoxControls();
 

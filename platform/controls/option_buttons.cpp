@@ -1,6 +1,7 @@
 #include "option_buttons.h"
 
 #include <QMouseEvent>
+#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -14,6 +15,13 @@ void CheckBox::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+void CheckBox::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QCheckBox::paintEvent(event); });
+}
+
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{text, parent}
 {
 }
@@ -21,6 +29,13 @@ RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{te
 void RadioButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+void RadioButton::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QRadioButton::paintEvent(event); });
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "look_cache.h"
+
 #include <QCheckBox>
 #include <QRadioButton>
 
 namespace platform {
 
 // The check box and the radio button as the desktop's own behave: the second press of a double
-// click is no second click, so a double click toggles a check box once.
+// click is no second click, so a double click toggles a check box once. Each look they have had
+// is kept, so that they look so again by a copy.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 
@@ -15,6 +18,10 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LookCache looks_;
 };
 
 class RadioButton : public QRadioButton {
@@ -25,6 +32,10 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    LookCache looks_;
 };
 
 }  // namespace platform

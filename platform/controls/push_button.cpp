@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -57,6 +58,17 @@ void PushButton::changeEvent(QEvent* event)
     if (window()->focusWidget() == focusTakenBy_ && isVisible()) {
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void PushButton::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QPushButton::paintEvent(event); });
 }
 
 }  // namespace platform

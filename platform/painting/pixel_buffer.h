@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -61,6 +62,16 @@ public:
         for (int y = top; y <= bottom && left <= right; ++y) {
             QRgb* row = pixels_ + y * stride_;
             std::fill(row + left, row + right + 1, value);
+        }
+    }
+
+    // Sets the pixels of `rect`, inside the picture, row by row from `values`.
+    void setRows(const QRect& rect, const std::vector<QRgb>& values)
+    {
+        const auto rowBytes = static_cast<std::size_t>(rect.width()) * sizeof(QRgb);
+        for (int y = 0; y < rect.height(); ++y) {
+            std::memcpy(pixels_ + (rect.top() + y) * stride_ + rect.left(),
+                        values.data() + static_cast<std::ptrdiff_t>(y) * rect.width(), rowBytes);
         }
     }
 

@@ -1,0 +1,137 @@
+#include "look_cache.h"
+
+#include "platform/painting/pixel_buffer.h"
+
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// How many looks a control keeps: enabled and disabled, with and without the focus.
+constexpr std::size_t kLooksKept = 4;
+
+// Where the widget is painted now: a 32-bit picture such as the window's backing store, and the
+// device pixels the widget covers on it, one for one.
+struct PaintTarget {
+    QImage* picture = nullptr;
+    QRect pixels;
+};
+
+std::optional<PaintTarget> TargetOf(QWidget& widget)
+{
+    QPainter probe{&widget};
+    QPaintDevice* device = probe.paintEngine() != nullptr ? probe.paintEngine()->paintDevice() : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return std::nullopt;
+    }
+    auto* picture = static_cast<QImage*>(device);
+    const QTransform toDevice = probe.deviceTransform();
+    const bool oneForOne = toDevice.type() <= QTransform::TxTranslate &&
+                           toDevice.dx() == std::round(toDevice.dx()) &&
+                           toDevice.dy() == std::round(toDevice.dy());
+    const bool plainPixels =
+        picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32_Premultiplied;
+    const QRect pixels =
+        widget.rect().translated(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
+    if (!oneForOne || !plainPixels || !picture->rect().contains(pixels)) {
+        return std::nullopt;
+    }
+    return PaintTarget{picture, pixels};
+}
+
+std::vector<QRgb> PixelsOf(const QImage& picture, const QRect& rect)
+{
+    std::vector<QRgb> pixels(static_cast<std::size_t>(rect.width()) * rect.height());
+    const auto rowLength = static_cast<std::ptrdiff_t>(rect.width());
+    for (int y = 0; y < rect.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(rect.top() + y)) + rect.left();
+        std::copy(row, row + rowLength, pixels.begin() + y * rowLength);
+    }
+    return pixels;
+}
+
+template <typename Value> void Append(QByteArray& key, const Value& value)
+{
+    key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+QByteArray LookOf(const QWidget& widget, const QStyleOption& option)
+{
+    QByteArray key;
+    Append(key, widget.style());
+    Append(key, widget.devicePixelRatioF());
+    Append(key, widget.logicalDpiY());
+    Append(key, static_cast<int>(option.state));
+    Append(key, static_cast<int>(option.direction));
+    Append(key, option.rect);
+    Append(key, option.palette.cacheKey());
+    Append(key, static_cast<int>(option.palette.currentColorGroup()));
+    key.append(widget.font().key().toUtf8());
+    key.append('\0');
+    return key;
+}
+
+}  // namespace
+
+void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QByteArray& look,
+                      const std::function<void()>& paintAfresh)
+{
+    // Only a paint of the whole control can be kept or copied; the painter has begun on the
+    // picture, so its pixels are its own.
+    const std::optional<PaintTarget> target =
+        event.region() == QRegion{widget.rect()} ? TargetOf(widget) : std::nullopt;
+    if (!target) {
+        paintAfresh();
+        return;
+    }
+    std::vector<QRgb> under = PixelsOf(*target->picture, target->pixels);
+    const auto known = std::find_if(looks_.begin(), looks_.end(), [&](const Look& kept) {
+        return kept.look == look && kept.under == under;
+    });
+    if (known != looks_.end()) {
+        PixelBuffer picture{*target->picture, PixelBuffer::AlreadyDetached{}};
+        picture.setRows(target->pixels, known->painted);
+        std::rotate(looks_.begin(), known, known + 1);
+        return;
+    }
+    paintAfresh();
+    if (looks_.size() == kLooksKept) {
+        looks_.pop_back();
+    }
+    looks_.insert(looks_.begin(), Look{look, std::move(under), PixelsOf(*target->picture, target->pixels)});
+}
+
+QByteArray LookCache::lookOf(const QWidget& widget, const QStyleOptionButton& option)
+{
+    QByteArray key = LookOf(widget, option);
+    Append(key, static_cast<int>(option.features));
+    Append(key, option.icon.cacheKey());
+    Append(key, option.iconSize);
+    key.append(option.text.toUtf8());
+    return key;
+}
+
+QByteArray LookCache::lookOf(const QWidget& widget, const QStyleOptionGroupBox& option)
+{
+    QByteArray key = LookOf(widget, option);
+    Append(key, static_cast<int>(option.features));
+    Append(key, static_cast<int>(option.subControls));
+    Append(key, static_cast<int>(option.activeSubControls));
+    Append(key, static_cast<int>(option.textAlignment));
+    Append(key, option.textColor.rgba());
+    Append(key, option.lineWidth);
+    Append(key, option.midLineWidth);
+    key.append(option.text.toUtf8());
+    return key;
+}
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+// Buttons, check boxes, radio buttons and group boxes keep their looks and, looking the same
+// again over the same pixels, are copied from what they kept: each picture must be the one a
+// control that never painted before paints in the same state over the same pixels.
+
+#include "platform/controls/group_box.h"
+#include "platform/controls/option_buttons.h"
+#include "platform/controls/push_button.h"
+#include "support/offscreen_platform.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One state a control is put in and the colour of the picture it is painted over.
+struct Step {
+    bool enabled = true;
+    bool checked = false;
+    QRgb under = qRgb(255, 255, 255);
+    const char* text = "Start";
+};
+
+using Maker = std::function<std::unique_ptr<QWidget>(const QString& text)>;
+
+std::unique_ptr<QWidget> Made(const Maker& make, const Step& step)
+{
+    std::unique_ptr<QWidget> widget = make(QString::fromUtf8(step.text));
+    widget->resize(75, 25);
+    widget->setEnabled(step.enabled);
+    // Alone, a radio button could not be unchecked again.
+    if (auto* radio = qobject_cast<QRadioButton*>(widget.get())) {
+        radio->setAutoExclusive(false);
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget.get());
+        button != nullptr && button->isCheckable()) {
+        button->setChecked(step.checked);
+    }
+    return widget;
+}
+
+void PutIn(QWidget& widget, const Step& step)
+{
+    widget.setEnabled(step.enabled);
+    if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+        button->setText(QString::fromUtf8(step.text));
+        if (button->isCheckable()) {
+            button->setChecked(step.checked);
+        }
+    } else if (auto* box = qobject_cast<QGroupBox*>(&widget)) {
+        box->setTitle(QString::fromUtf8(step.text));
+    }
+}
+
+// The control painted alone onto a picture of the given colour, 4 pixels in from its corner.
+QImage PaintedOver(QWidget& widget, QRgb under)
+{
+    QImage picture{widget.size() + QSize{8, 8}, QImage::Format_RGB32};
+    picture.fill(under);
+    widget.render(&picture, QPoint{4, 4}, QRegion{}, QWidget::DrawChildren);
+    return picture;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Maker)
+
+class LookCacheTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
+
+private Q_SLOTS:
+    void keptLooksMatchFreshPaints_data()
+    {
+        QTest::addColumn<Maker>("make");
+
+        QTest::newRow("push button") << Maker{
+            [](const QString& text) { return std::make_unique<platform::PushButton>(text, nullptr); }};
+        QTest::newRow("check box") << Maker{
+            [](const QString& text) { return std::make_unique<platform::CheckBox>(text, nullptr); }};
+        QTest::newRow("radio button") << Maker{
+            [](const QString& text) { return std::make_unique<platform::RadioButton>(text, nullptr); }};
+        QTest::newRow("group box") << Maker{
+            [](const QString& text) { return std::make_unique<platform::GroupBox>(text, nullptr); }};
+    }
+
+    void keptLooksMatchFreshPaints()
+    {
+        QFETCH(Maker, make);
+
+        // Enabled and disabled in turn, as at each flight's start and landing, over the same
+        // picture and over others, with other texts and checked.
+        const Step steps[] = {
+            {true, false, qRgb(255, 255, 255), "Start"},    {false, false, qRgb(255, 255, 255), "Start"},
+            {true, false, qRgb(255, 255, 255), "Start"},    {false, false, qRgb(255, 255, 255), "Start"},
+            {true, false, qRgb(0xEF, 0xEF, 0xEF), "Start"}, {true, false, qRgb(255, 255, 255), "Start"},
+            {true, true, qRgb(255, 255, 255), "Start"},     {true, false, qRgb(255, 255, 255), "Stop"},
+            {true, false, qRgb(0, 0, 128), "Start"},        {true, false, qRgb(255, 255, 255), "Start"},
+            {false, false, qRgb(255, 255, 255), "Start"},
+        };
+        const std::unique_ptr<QWidget> kept = Made(make, steps[0]);
+        int index = 0;
+        for (const Step& step : steps) {
+            PutIn(*kept, step);
+            const QImage painted = PaintedOver(*kept, step.under);
+            const std::unique_ptr<QWidget> fresh = Made(make, step);
+            const QImage expected = PaintedOver(*fresh, step.under);
+            QVERIFY2(painted == expected, qPrintable(QStringLiteral("step %1").arg(index)));
+            // The control shows something of its own over the picture.
+            QImage plain{painted.size(), QImage::Format_RGB32};
+            plain.fill(step.under);
+            QVERIFY(painted != plain);
+            ++index;
+        }
+    }
+};
+
+QTEST_MAIN(LookCacheTest)
+#include "test_look_cache.moc"
