@@ -21,8 +21,6 @@ namespace platform {
 
 namespace {
 
-bool straightPixelWrites = true;
-
 // Whether a region's rectangles, which never overlap, cover the whole of `rect`.
 bool Covers(const QRegion& region, const QRect& rect)
 {
@@ -43,7 +41,7 @@ bool Covers(const QRegion& region, const QRect& rect)
 std::optional<PixelBuffer> PaintedPixels(QPainter& painter)
 {
     QPaintDevice* device = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
-    if (!straightPixelWrites || device == nullptr || device->devType() != QInternal::Image) {
+    if (!PixelBuffer::straightWritesAllowed || device == nullptr || device->devType() != QInternal::Image) {
         return std::nullopt;
     }
     auto& picture = *static_cast<QImage*>(device);
@@ -51,6 +49,14 @@ std::optional<PixelBuffer> PaintedPixels(QPainter& painter)
         return std::nullopt;
     }
     return PixelBuffer{picture, PixelBuffer::AlreadyDetached{}};
+}
+
+// The part two rectangles share, empty where they share none, worked out inline: a repaint asks
+// it of every control.
+QRect Common(const QRect& first, const QRect& second)
+{
+    return QRect{QPoint{std::max(first.left(), second.left()), std::max(first.top(), second.top())},
+                 QPoint{std::min(first.right(), second.right()), std::min(first.bottom(), second.bottom())}};
 }
 
 }  // namespace
@@ -194,7 +200,7 @@ bool Container::setPixelsOnImage(const QRect& clip, const std::vector<QPoint>& p
                                  const QRect& reach)
 {
     ensureImage();
-    if (grid_.ratio() != 1 || !straightPixelWrites) {
+    if (grid_.ratio() != 1 || !PixelBuffer::straightWritesAllowed) {
         return false;
     }
     const QRect inside = clip & rect();
@@ -252,7 +258,7 @@ std::optional<QColor> Container::plainBackground() const
 
 void Container::setStraightPixelWrites(bool allowed)
 {
-    straightPixelWrites = allowed;
+    PixelBuffer::straightWritesAllowed = allowed;
 }
 
 // The picture is laid out for where the container lies in its window: on a fractional scale,
@@ -306,7 +312,7 @@ void Container::renderStale(const QRegion& region)
 void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& painter)
 {
     const QRect device = grid_.pixels(rect);
-    const std::optional<QColor> plain = straightPixelWrites ? plainBackground() : std::nullopt;
+    const std::optional<QColor> plain = PixelBuffer::straightWritesAllowed ? plainBackground() : std::nullopt;
     PixelBuffer pixels{image_};
     bool painting = false;
     const auto startPainting = [&] {
@@ -324,13 +330,17 @@ void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& pain
         startPainting();
         paintBackground(*painter, rect);
     }
+    const QTransform toPicture = grid_.toPicture();
     for (const GraphicControl* control : controls_) {
-        const QRect part = rect & control->bounds();
-        if (!control->isVisible() || part.isEmpty()) {
+        if (!control->isVisible()) {
+            continue;
+        }
+        const QRect part = Common(rect, control->bounds());
+        if (part.isEmpty()) {
             continue;
         }
         if (!painting) {
-            QTransform toDevice = grid_.toPicture();
+            QTransform toDevice = toPicture;
             toDevice.translate(control->bounds().left(), control->bounds().top());
             if (control->paintPixels(pixels, toDevice, part == rect ? device : grid_.pixels(part))) {
                 continue;
@@ -370,6 +380,9 @@ void Container::paintEvent(QPaintEvent* event)
     if (!stale_.isEmpty()) {
         renderStale(painted & stale_);
     }
+    if (copiedStraight(*event)) {
+        return;
+    }
     QPainter painter{this};
     // Where the container's corner lies on the paint device. Qt's painter does not scale by a
     // device pixel ratio below 1, so its device transform then stops at the window's pixels.
@@ -408,6 +421,33 @@ void Container::paintEvent(QPaintEvent* event)
         }
         painter.drawImage(source.topLeft(), image_, source);
     }
+}
+
+// Where Qt has the container paint into a 32-bit picture at one device pixel per pixel, such as
+// the window's backing store, the painted rectangles are copied straight into it, with no painter
+// at all: they are exactly what a painter's clip would let through.
+bool Container::copiedStraight(const QPaintEvent& event)
+{
+    QPoint offset;
+    QPaintDevice* device =
+        PixelBuffer::straightWritesAllowed && grid_.ratio() == 1 && sharedPainter() == nullptr
+            ? redirected(&offset)
+            : nullptr;
+    if (device == nullptr || device->devType() != QInternal::Image || device->devicePixelRatioF() != 1) {
+        return false;
+    }
+    auto& target = *static_cast<QImage*>(device);
+    // Written without a painter, the picture must already be its own copy: making it so would
+    // leave Qt's own picture behind.
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
+        !target.isDetached()) {
+        return false;
+    }
+    PixelBuffer pixels{target, PixelBuffer::AlreadyDetached{}};
+    for (const QRect& rect : event.region()) {
+        pixels.copy(image_, rect & image_.rect(), -offset);
+    }
+    return true;
 }
 
 void Container::resizeEvent(QResizeEvent* event)

@@ -57,8 +57,8 @@ public:
     // screenshots).
     [[nodiscard]] QImage renderedImage();
 
-    // Whether repaints and canvas lines may write pixels straight into the image; otherwise a
-    // painter draws everything. Tests compare the two.
+    // Whether repaints, canvas lines, copies to the screen and kept looks of controls may write
+    // pixels straight; otherwise a painter draws everything. Tests compare the two.
     static void setStraightPixelWrites(bool allowed);
 
 protected:
@@ -94,6 +94,7 @@ private:
     QImage image_;  // in device pixels, laid out by grid_
     DeviceGrid grid_;
     void foldStaleRects();
+    bool copiedStraight(const QPaintEvent& event);
 
     QRegion stale_;
     // Stale rectangles not yet in stale_: most paints cover them whole.

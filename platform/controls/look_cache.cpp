@@ -2,6 +2,7 @@
 
 #include "platform/painting/pixel_buffer.h"
 
+#include <QFont>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -50,13 +52,40 @@ std::optional<PaintTarget> TargetOf(QWidget& widget)
 
 std::vector<QRgb> PixelsOf(const QImage& picture, const QRect& rect)
 {
-    std::vector<QRgb> pixels(static_cast<std::size_t>(rect.width()) * rect.height());
-    const auto rowLength = static_cast<std::ptrdiff_t>(rect.width());
-    for (int y = 0; y < rect.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(rect.top() + y)) + rect.left();
-        std::copy(row, row + rowLength, pixels.begin() + y * rowLength);
+    std::vector<QRgb> pixels;
+    pixels.reserve(static_cast<std::size_t>(rect.width()) * rect.height());
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + rect.left();
+        pixels.insert(pixels.end(), row, row + rect.width());
     }
     return pixels;
+}
+
+// Whether the picture holds `pixels` in `rect`, row by row.
+bool Holds(const QImage& picture, const QRect& rect, const std::vector<QRgb>& pixels)
+{
+    const auto rowBytes = static_cast<std::size_t>(rect.width()) * sizeof(QRgb);
+    const QRgb* expected = pixels.data();
+    for (int y = rect.top(); y <= rect.bottom(); ++y, expected += rect.width()) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + rect.left();
+        if (std::memcmp(row, expected, rowBytes) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The font's key, kept for the font last asked about: working it out costs more than the rest
+// of a look's key.
+const QByteArray& KeyOf(const QFont& font)
+{
+    static QFont known;
+    static QByteArray key;
+    if (key.isEmpty() || font != known || font.resolveMask() != known.resolveMask()) {
+        known = font;
+        key = font.key().toUtf8();
+    }
+    return key;
 }
 
 template <typename Value> void Append(QByteArray& key, const Value& value)
@@ -75,7 +104,7 @@ QByteArray LookOf(const QWidget& widget, const QStyleOption& option)
     Append(key, option.rect);
     Append(key, option.palette.cacheKey());
     Append(key, static_cast<int>(option.palette.currentColorGroup()));
-    key.append(widget.font().key().toUtf8());
+    key.append(KeyOf(widget.font()));
     key.append('\0');
     return key;
 }
@@ -88,26 +117,27 @@ void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QByteArra
     // Only a paint of the whole control can be kept or copied; the painter has begun on the
     // picture, so its pixels are its own.
     const std::optional<PaintTarget> target =
-        event.region() == QRegion{widget.rect()} ? TargetOf(widget) : std::nullopt;
+        PixelBuffer::straightWritesAllowed && event.region() == QRegion{widget.rect()} ? TargetOf(widget)
+                                                                                       : std::nullopt;
     if (!target) {
         paintAfresh();
         return;
     }
-    std::vector<QRgb> under = PixelsOf(*target->picture, target->pixels);
+    const QImage& picture = *target->picture;
     const auto known = std::find_if(looks_.begin(), looks_.end(), [&](const Look& kept) {
-        return kept.look == look && kept.under == under;
+        return kept.look == look && Holds(picture, target->pixels, kept.under);
     });
     if (known != looks_.end()) {
-        PixelBuffer picture{*target->picture, PixelBuffer::AlreadyDetached{}};
-        picture.setRows(target->pixels, known->painted);
+        PixelBuffer{*target->picture, PixelBuffer::AlreadyDetached{}}.setRows(target->pixels, known->painted);
         std::rotate(looks_.begin(), known, known + 1);
         return;
     }
+    std::vector<QRgb> under = PixelsOf(picture, target->pixels);
     paintAfresh();
     if (looks_.size() == kLooksKept) {
         looks_.pop_back();
     }
-    looks_.insert(looks_.begin(), Look{look, std::move(under), PixelsOf(*target->picture, target->pixels)});
+    looks_.insert(looks_.begin(), Look{look, std::move(under), PixelsOf(picture, target->pixels)});
 }
 
 QByteArray LookCache::lookOf(const QWidget& widget, const QStyleOptionButton& option)

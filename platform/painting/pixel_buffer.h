@@ -17,6 +17,10 @@ namespace platform {
 // values for opaque colours, so either can paint over the other.
 class PixelBuffer {
 public:
+    // Whether the program writes pixels straight at all, rather than leaving every pixel to Qt's
+    // painter; tests compare the two.
+    static inline bool straightWritesAllowed = true;
+
     explicit PixelBuffer(QImage& picture)
         : pixels_{reinterpret_cast<QRgb*>(picture.bits())},
           stride_{picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))}, rect_{picture.rect()}

@@ -66,7 +66,9 @@ QImage RenderedAt(TForm1& form)
 // Flies a flight tick by tick, each tick reaching the screen on its own, for at most `ticks`
 // ticks; the window then shows the trail, the markers where the last tick left them and the
 // target when one was placed.
-QImage Flown(int speed, int elevation, bool moon, bool target, int ticks)
+enum class Seen { Grabbed, OnScreen };
+
+QImage Flown(int speed, int elevation, bool moon, bool target, int ticks, Seen seen = Seen::Grabbed)
 {
     ShownWindow window;
     TForm1& form = *window.form;
@@ -89,6 +91,10 @@ QImage Flown(int speed, int elevation, bool moon, bool target, int ticks)
     for (int tick = 0; tick < ticks && !form.comstart->isEnabled(); ++tick) {
         form.Timer1Timer();
         QCoreApplication::processEvents();
+    }
+    if (seen == Seen::OnScreen) {
+        // What the screen itself shows, from the window's backing store: on X, the server's pixels.
+        return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     }
     return window.screen();
 }
@@ -193,6 +199,29 @@ private Q_SLOTS:
 
         const QString difference = FirstDifference(
             straight, painted, {QStringLiteral("written straight"), QStringLiteral("painted")});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // The frames as the screen shows them, where Qt's backing store is a picture the window's
+    // pictures are copied into straight (on X, tests/window/CMakeLists.txt runs this on an Xvfb).
+    void screenMatchesThePainter_data() { straightPixelsMatchThePainter_data(); }
+
+    void screenMatchesThePainter()
+    {
+        QFETCH(int, speed);
+        QFETCH(int, elevation);
+        QFETCH(bool, moon);
+        QFETCH(bool, target);
+        QFETCH(int, ticks);
+
+        const QImage straight = Flown(speed, elevation, moon, target, ticks, Seen::OnScreen);
+        platform::Container::setStraightPixelWrites(false);
+        const QImage painted = Flown(speed, elevation, moon, target, ticks, Seen::OnScreen);
+        platform::Container::setStraightPixelWrites(true);
+
+        QVERIFY(!straight.isNull());
+        const QString difference = FirstDifference(
+            straight, painted, {QStringLiteral("copied straight"), QStringLiteral("painted")});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
