@@ -87,8 +87,10 @@ for pair in program:flights-program bare:flights-bare; do
         done
 done
 
-# Instructions of one flight, counted by callgrind between the flight's start and its landing.
-for pair in program:"$bench/measure_realtime default" bare:"$bench/bare_line 1"; do
+# Instructions of a first flight and of the one after it, each counted by callgrind between the
+# flight's start and its landing: the first pays for what is worked out once (looks of the
+# controls never shown before, line shapes), the later one is what every other flight costs.
+for pair in program:"$bench/measure_realtime default default" bare:"$bench/bare_line 2"; do
     who=${pair%%:*}
     display=$program_display
     [ "$who" = bare ] && display=$bare_display
@@ -98,12 +100,17 @@ for pair in program:"$bench/measure_realtime default" bare:"$bench/bare_line 1";
         { echo "measure_against_bare: callgrind run failed:" >&2; tail -5 "$work_dir/callgrind-$who.log" >&2; }
     for dump in "$work_dir"/callgrind-"$who".*; do
         if grep -q '^desc: Trigger: Client Request: flight' "$dump" 2>/dev/null; then
-            echo "instructions $who $(sed -n 's/^totals: \([0-9]*\).*/\1/p;s/^summary: \([0-9]*\).*/\1/p' "$dump" | head -1)" \
+            case $dump in
+            *.1) key=instructions ;;
+            *.2) key=instructions-later ;;
+            *) continue ;;
+            esac
+            echo "$key $who $(sed -n 's/^totals: \([0-9]*\).*/\1/p;s/^summary: \([0-9]*\).*/\1/p' "$dump" | head -1)" \
                 >>"$results"
         fi
     done
 done
-sed -n 's/^default *\([0-9]*\) ticks.*/ticks-callgrind program \1/p' "$work_dir/callgrind-program.out" >>"$results"
+sed -n 's/^default *\([0-9]*\) ticks.*/ticks-callgrind program \1/p' "$work_dir/callgrind-program.out" | head -1 >>"$results"
 echo "ticks-callgrind bare 153" >>"$results"
 
 # From the fork to the first MapWindow request, the real program against the bare window.
@@ -152,11 +159,12 @@ for line in open(sys.argv[1]):
 def median(key, who):
     found = values.get((key, who))
     return statistics.median(found) if found else None
-def per_tick(who):
-    total, ticks = median('instructions', who), median('ticks-callgrind', who)
+def per_tick(who, key='instructions'):
+    total, ticks = median(key, who), median('ticks-callgrind', who)
     return total / ticks if total and ticks else None
 rows = [
-    ('instructions per tick, default flight (callgrind)', per_tick('program'), per_tick('bare'), 'bare line', 1.5, lambda v: f'{v / 1000:.1f}k'),
+    ('instructions per tick, first default flight (callgrind)', per_tick('program'), per_tick('bare'), 'bare line', 1.5, lambda v: f'{v / 1000:.1f}k'),
+    ('instructions per tick, the next default flight (callgrind)', per_tick('program', 'instructions-later'), per_tick('bare', 'instructions-later'), 'bare line', 1.5, lambda v: f'{v / 1000:.1f}k'),
     ('CPU per second of the default flight', median('cpu', 'program'), median('cpu', 'bare'), 'bare line', 1.1, lambda v: f'{v:.1f} ms'),
     ('ShmPutImage requests per default flight', median('shm', 'program'), median('shm', 'bare'), 'bare line', None, lambda v: f'{v:.0f}'),
     ('threads after a flight', median('threads', 'program'), median('threads', 'bare'), 'bare line', 1.0, lambda v: f'{v:.0f}'),
