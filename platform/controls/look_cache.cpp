@@ -96,7 +96,7 @@ template <typename Value> void Append(QByteArray& key, const Value& value)
 QByteArray LookOf(const QWidget& widget, const QStyleOption& option)
 {
     QByteArray key;
-    Append(key, widget.style());
+    Append(key, reinterpret_cast<quintptr>(widget.style()));
     Append(key, widget.devicePixelRatioF());
     Append(key, widget.logicalDpiY());
     Append(key, static_cast<int>(option.state));
