@@ -15,11 +15,25 @@ FontConfigurationReading::FontConfigurationReading()
 #endif
 }
 
+FontConfigurationReading::~FontConfigurationReading()
+{
+    if (handedOver_) {
+        return;
+    }
+    if (reader_.joinable()) {
+        reader_.join();
+    }
+#ifdef BALISTROPHE_HAVE_FONTCONFIG
+    FcFini();
+#endif
+}
+
 void FontConfigurationReading::finish()
 {
     if (reader_.joinable()) {
         reader_.join();
     }
+    handedOver_ = true;
 }
 
 }  // namespace startup

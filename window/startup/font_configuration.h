@@ -10,12 +10,18 @@ namespace startup {
 class FontConfigurationReading {
 public:
     FontConfigurationReading();
+    // A start that ends before the window is made gives back what the reading took, as nothing
+    // else will.
+    ~FontConfigurationReading();
+    FontConfigurationReading(const FontConfigurationReading&) = delete;
+    FontConfigurationReading& operator=(const FontConfigurationReading&) = delete;
 
-    // Waits until the configuration is read.
+    // Waits until the configuration is read; from then on the toolkit owns it.
     void finish();
 
 private:
     std::jthread reader_;
+    bool handedOver_ = false;
 };
 
 }  // namespace startup
