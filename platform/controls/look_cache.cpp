@@ -88,6 +88,22 @@ const QByteArray& KeyOf(const QFont& font)
     return key;
 }
 
+// Qt's own Fusion and Windows styles draw these controls from their style option alone. Other
+// styles, such as a desktop's, may animate a control between two paints of the same option, so
+// their looks are never kept.
+bool DrawsFromTheOptionAlone(const QStyle* style)
+{
+    static const QStyle* known = nullptr;
+    static bool alone = false;
+    if (style != known) {
+        known = style;
+        const QString name = style != nullptr ? style->name() : QString{};
+        alone = name.compare(u"fusion", Qt::CaseInsensitive) == 0 ||
+                name.compare(u"windows", Qt::CaseInsensitive) == 0;
+    }
+    return alone;
+}
+
 template <typename Value> void Append(QByteArray& key, const Value& value)
 {
     key.append(reinterpret_cast<const char*>(&value), sizeof(value));
@@ -116,9 +132,9 @@ void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QByteArra
 {
     // Only a paint of the whole control can be kept or copied; the painter has begun on the
     // picture, so its pixels are its own.
-    const std::optional<PaintTarget> target =
-        PixelBuffer::straightWritesAllowed && event.region() == QRegion{widget.rect()} ? TargetOf(widget)
-                                                                                       : std::nullopt;
+    const bool keptOrCopied = PixelBuffer::straightWritesAllowed && DrawsFromTheOptionAlone(widget.style()) &&
+                              event.region() == QRegion{widget.rect()};
+    const std::optional<PaintTarget> target = keptOrCopied ? TargetOf(widget) : std::nullopt;
     if (!target) {
         paintAfresh();
         return;

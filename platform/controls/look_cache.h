@@ -18,7 +18,8 @@ namespace platform {
 // under it: when it is to look the same again over the same pixels, as a button does each time
 // a flight disables and enables it, painting it is a copy. A look is told apart by everything its
 // style draws it from, and the pixels under it are compared whole, so a repaint that would come
-// out differently is always painted afresh.
+// out differently is always painted afresh. Only the looks that Qt's own Fusion and Windows
+// styles draw are kept: another style may animate a control without its option changing.
 class LookCache {
 public:
     // Paints `widget` for `event`, from a kept look or else by `paintAfresh`, whose result is

@@ -9,7 +9,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
 
 #include <functional>
@@ -65,6 +69,27 @@ QImage PaintedOver(QWidget& widget, QRgb under)
     return picture;
 }
 
+// A style whose buttons grow darker at each paint: the fill's grey is ten steps darker each
+// time, as a fading animation's frames are.
+class AnimatedStyle : public QProxyStyle {
+public:
+    AnimatedStyle() : QProxyStyle{QStyleFactory::create(QStringLiteral("Fusion"))} {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_PushButton) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        frame_ += 10;
+        painter->fillRect(option->rect, QColor{frame_, frame_, frame_});
+    }
+
+private:
+    mutable int frame_ = 0;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Maker)
@@ -118,6 +143,20 @@ private Q_SLOTS:
             QVERIFY(painted != plain);
             ++index;
         }
+    }
+
+    // A style that draws a control differently from one paint to the next, as a desktop's
+    // animated style does, is painted afresh every time.
+    void anAnimatedStyleIsNeverCopied()
+    {
+        AnimatedStyle style;
+        platform::PushButton button{QStringLiteral("Start"), nullptr};
+        button.resize(75, 25);
+        button.setStyle(&style);
+        const QImage first = PaintedOver(button, qRgb(255, 255, 255));
+        const QImage second = PaintedOver(button, qRgb(255, 255, 255));
+        QCOMPARE(first.pixel(4 + 1, 4 + 1), qRgb(10, 10, 10));
+        QCOMPARE(second.pixel(4 + 1, 4 + 1), qRgb(20, 20, 20));
     }
 };
 
