@@ -3,6 +3,7 @@
 #include "platform/painting/pixel_buffer.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,8 +12,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
