@@ -21,19 +21,25 @@ namespace platform {
 
 namespace {
 
+// The part two rectangles share, empty where they share none, worked out inline: a repaint asks
+// it of every control.
+QRect Common(const QRect& first, const QRect& second)
+{
+    return QRect{QPoint{std::max(first.left(), second.left()), std::max(first.top(), second.top())},
+                 QPoint{std::min(first.right(), second.right()), std::min(first.bottom(), second.bottom())}};
+}
+
 // Whether a region's rectangles, which never overlap, cover the whole of `rect`.
 bool Covers(const QRegion& region, const QRect& rect)
 {
+    const auto area = [](const QRect& part) {
+        return part.isEmpty() ? 0LL : static_cast<long long>(part.width()) * part.height();
+    };
     long long covered = 0;
     for (const QRect& part : region) {
-        const long long width = std::min(part.right(), rect.right()) - std::max(part.left(), rect.left()) + 1;
-        const long long height =
-            std::min(part.bottom(), rect.bottom()) - std::max(part.top(), rect.top()) + 1;
-        if (width > 0 && height > 0) {
-            covered += width * height;
-        }
+        covered += area(Common(part, rect));
     }
-    return covered == static_cast<long long>(rect.width()) * rect.height();
+    return covered == area(rect);
 }
 
 // The pixels the painter paints on, where they are a 32-bit picture laid out as the container's
@@ -45,18 +51,10 @@ std::optional<PixelBuffer> PaintedPixels(QPainter& painter)
         return std::nullopt;
     }
     auto& picture = *static_cast<QImage*>(device);
-    if (picture.format() != QImage::Format_RGB32 && picture.format() != QImage::Format_ARGB32_Premultiplied) {
+    if (!PixelBuffer::fits(picture)) {
         return std::nullopt;
     }
     return PixelBuffer{picture, PixelBuffer::AlreadyDetached{}};
-}
-
-// The part two rectangles share, empty where they share none, worked out inline: a repaint asks
-// it of every control.
-QRect Common(const QRect& first, const QRect& second)
-{
-    return QRect{QPoint{std::max(first.left(), second.left()), std::max(first.top(), second.top())},
-                 QPoint{std::min(first.right(), second.right()), std::min(first.bottom(), second.bottom())}};
 }
 
 }  // namespace
@@ -159,13 +157,15 @@ QRegion Container::uncoveredByChildren(const QRect& rect) const
     return region;
 }
 
-void Container::drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw)
+QRegion Container::drawableIn(const QRect& clip) const
 {
     const QRect inside = clip & rect();
-    if (inside.isEmpty()) {
-        return;
-    }
-    const QRegion allowed = uncoveredByChildren(inside);
+    return inside.isEmpty() ? QRegion{} : uncoveredByChildren(inside);
+}
+
+void Container::drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw)
+{
+    const QRegion allowed = drawableIn(clip);
     if (allowed.isEmpty()) {
         return;
     }
@@ -203,11 +203,7 @@ bool Container::setPixelsOnImage(const QRect& clip, const std::vector<QPoint>& p
     if (grid_.ratio() != 1 || !PixelBuffer::straightWritesAllowed) {
         return false;
     }
-    const QRect inside = clip & rect();
-    if (inside.isEmpty()) {
-        return true;
-    }
-    const QRegion allowed = uncoveredByChildren(inside);
+    const QRegion allowed = drawableIn(clip);
     if (allowed.isEmpty()) {
         return true;
     }
@@ -313,6 +309,7 @@ void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& pain
 {
     const QRect device = grid_.pixels(rect);
     const std::optional<QColor> plain = PixelBuffer::straightWritesAllowed ? plainBackground() : std::nullopt;
+    const QTransform toPicture = grid_.toPicture();
     PixelBuffer pixels{image_};
     bool painting = false;
     const auto startPainting = [&] {
@@ -321,7 +318,7 @@ void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& pain
         }
         painter->resetTransform();
         painter->setClipRect(device);
-        painter->setTransform(grid_.toPicture());
+        painter->setTransform(toPicture);
         painting = true;
     };
     if (plain) {
@@ -330,7 +327,6 @@ void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& pain
         startPainting();
         paintBackground(*painter, rect);
     }
-    const QTransform toPicture = grid_.toPicture();
     for (const GraphicControl* control : controls_) {
         if (!control->isVisible()) {
             continue;
@@ -352,7 +348,7 @@ void Container::renderStaleRect(const QRect& rect, std::optional<QPainter>& pain
         if (part != rect) {
             painter->resetTransform();
             painter->setClipRect(grid_.pixels(part));
-            painter->setTransform(grid_.toPicture());
+            painter->setTransform(toPicture);
         }
         painter->translate(control->bounds().topLeft());
         control->paint(*painter);
@@ -439,8 +435,7 @@ bool Container::copiedStraight(const QPaintEvent& event)
     auto& target = *static_cast<QImage*>(device);
     // Written without a painter, the picture must already be its own copy: making it so would
     // leave Qt's own picture behind.
-    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied) ||
-        !target.isDetached()) {
+    if (!PixelBuffer::fits(target) || !target.isDetached()) {
         return false;
     }
     PixelBuffer pixels{target, PixelBuffer::AlreadyDetached{}};

@@ -88,6 +88,8 @@ private:
     void renderStale(const QRegion& region);
     void renderStaleRect(const QRect& rect, std::optional<QPainter>& painter);
     [[nodiscard]] QRegion uncoveredByChildren(const QRect& rect) const;
+    // The part of `clip` inside the container that no windowed child covers.
+    [[nodiscard]] QRegion drawableIn(const QRect& clip) const;
     void updateCursor(const GraphicControl* control);
 
     std::vector<GraphicControl*> controls_;

@@ -12,7 +12,7 @@ void GroupBox::paintEvent(QPaintEvent* event)
 {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QGroupBox::paintEvent(event); });
+    looks_.paint(*this, *event, option, [&] { QGroupBox::paintEvent(event); });
 }
 
 }  // namespace platform

@@ -43,11 +43,9 @@ std::optional<PaintTarget> TargetOf(QWidget& widget)
     const bool oneForOne = toDevice.type() <= QTransform::TxTranslate &&
                            toDevice.dx() == std::round(toDevice.dx()) &&
                            toDevice.dy() == std::round(toDevice.dy());
-    const bool plainPixels =
-        picture->format() == QImage::Format_RGB32 || picture->format() == QImage::Format_ARGB32_Premultiplied;
     const QRect pixels =
         widget.rect().translated(static_cast<int>(toDevice.dx()), static_cast<int>(toDevice.dy()));
-    if (!oneForOne || !plainPixels || !picture->rect().contains(pixels)) {
+    if (!oneForOne || !PixelBuffer::fits(*picture) || !picture->rect().contains(pixels)) {
         return std::nullopt;
     }
     return PaintTarget{picture, pixels};
@@ -112,7 +110,7 @@ template <typename Value> void Append(QByteArray& key, const Value& value)
     key.append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
-QByteArray LookOf(const QWidget& widget, const QStyleOption& option)
+QByteArray CommonLookOf(const QWidget& widget, const QStyleOption& option)
 {
     QByteArray key;
     Append(key, reinterpret_cast<quintptr>(widget.style()));
@@ -128,10 +126,51 @@ QByteArray LookOf(const QWidget& widget, const QStyleOption& option)
     return key;
 }
 
+// What a style draws a button from, as a key: the option's state, geometry, palette, font,
+// direction, text, icon and features, the style and the screen's scale.
+QByteArray LookOf(const QWidget& widget, const QStyleOptionButton& option)
+{
+    QByteArray key = CommonLookOf(widget, option);
+    Append(key, static_cast<int>(option.features));
+    Append(key, option.icon.cacheKey());
+    Append(key, option.iconSize);
+    key.append(option.text.toUtf8());
+    return key;
+}
+
+// The same for a group box: its title, alignment, colour, lines and check box besides.
+QByteArray LookOf(const QWidget& widget, const QStyleOptionGroupBox& option)
+{
+    QByteArray key = CommonLookOf(widget, option);
+    Append(key, static_cast<int>(option.features));
+    Append(key, static_cast<int>(option.subControls));
+    Append(key, static_cast<int>(option.activeSubControls));
+    Append(key, static_cast<int>(option.textAlignment));
+    Append(key, option.textColor.rgba());
+    Append(key, option.lineWidth);
+    Append(key, option.midLineWidth);
+    key.append(option.text.toUtf8());
+    return key;
+}
+
 }  // namespace
 
-void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QByteArray& look,
+void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QStyleOptionButton& option,
                       const std::function<void()>& paintAfresh)
+{
+    paintLook(
+        widget, event, [&] { return LookOf(widget, option); }, paintAfresh);
+}
+
+void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QStyleOptionGroupBox& option,
+                      const std::function<void()>& paintAfresh)
+{
+    paintLook(
+        widget, event, [&] { return LookOf(widget, option); }, paintAfresh);
+}
+
+void LookCache::paintLook(QWidget& widget, const QPaintEvent& event,
+                          const std::function<QByteArray()>& lookOf, const std::function<void()>& paintAfresh)
 {
     // Only a paint of the whole control can be kept or copied; the painter has begun on the
     // picture, so its pixels are its own.
@@ -143,6 +182,7 @@ void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QByteArra
         return;
     }
     const QImage& picture = *target->picture;
+    const QByteArray look = lookOf();
     const auto known = std::find_if(looks_.begin(), looks_.end(), [&](const Look& kept) {
         return kept.look == look && Holds(picture, target->pixels, kept.under);
     });
@@ -157,30 +197,6 @@ void LookCache::paint(QWidget& widget, const QPaintEvent& event, const QByteArra
         looks_.pop_back();
     }
     looks_.insert(looks_.begin(), Look{look, std::move(under), PixelsOf(picture, target->pixels)});
-}
-
-QByteArray LookCache::lookOf(const QWidget& widget, const QStyleOptionButton& option)
-{
-    QByteArray key = LookOf(widget, option);
-    Append(key, static_cast<int>(option.features));
-    Append(key, option.icon.cacheKey());
-    Append(key, option.iconSize);
-    key.append(option.text.toUtf8());
-    return key;
-}
-
-QByteArray LookCache::lookOf(const QWidget& widget, const QStyleOptionGroupBox& option)
-{
-    QByteArray key = LookOf(widget, option);
-    Append(key, static_cast<int>(option.features));
-    Append(key, static_cast<int>(option.subControls));
-    Append(key, static_cast<int>(option.activeSubControls));
-    Append(key, static_cast<int>(option.textAlignment));
-    Append(key, option.textColor.rgba());
-    Append(key, option.lineWidth);
-    Append(key, option.midLineWidth);
-    key.append(option.text.toUtf8());
-    return key;
 }
 
 }  // namespace platform

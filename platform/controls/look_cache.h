@@ -7,7 +7,6 @@
 #include <vector>
 
 class QPaintEvent;
-class QStyleOption;
 class QStyleOptionButton;
 class QStyleOptionGroupBox;
 class QWidget;
@@ -22,17 +21,19 @@ namespace platform {
 // styles draw are kept: another style may animate a control without its option changing.
 class LookCache {
 public:
-    // Paints `widget` for `event`, from a kept look or else by `paintAfresh`, whose result is
-    // then kept. `look` says everything the painting depends on besides the pixels under it.
-    void paint(QWidget& widget, const QPaintEvent& event, const QByteArray& look,
+    // Paints `widget`, which its style draws from `option`, for `event`: from a kept look or
+    // else by `paintAfresh`, whose result is then kept.
+    void paint(QWidget& widget, const QPaintEvent& event, const QStyleOptionButton& option,
+               const std::function<void()>& paintAfresh);
+    void paint(QWidget& widget, const QPaintEvent& event, const QStyleOptionGroupBox& option,
                const std::function<void()>& paintAfresh);
 
-    // What a style draws a button or a group box from, as a key: the option's state, geometry,
-    // palette, font, direction, text and the like, the style and the screen's scale.
-    [[nodiscard]] static QByteArray lookOf(const QWidget& widget, const QStyleOptionButton& option);
-    [[nodiscard]] static QByteArray lookOf(const QWidget& widget, const QStyleOptionGroupBox& option);
-
 private:
+    // `lookOf` gives the look's key: everything the painting depends on besides the pixels under
+    // the control. It is only worked out where the look can be kept.
+    void paintLook(QWidget& widget, const QPaintEvent& event, const std::function<QByteArray()>& lookOf,
+                   const std::function<void()>& paintAfresh);
+
     struct Look {
         QByteArray look;
         std::vector<QRgb> under;

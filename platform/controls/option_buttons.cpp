@@ -19,7 +19,7 @@ void CheckBox::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QCheckBox::paintEvent(event); });
+    looks_.paint(*this, *event, option, [&] { QCheckBox::paintEvent(event); });
 }
 
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{text, parent}
@@ -35,7 +35,7 @@ void RadioButton::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QRadioButton::paintEvent(event); });
+    looks_.paint(*this, *event, option, [&] { QRadioButton::paintEvent(event); });
 }
 
 }  // namespace platform

@@ -68,7 +68,7 @@ void PushButton::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    looks_.paint(*this, *event, LookCache::lookOf(*this, option), [&] { QPushButton::paintEvent(event); });
+    looks_.paint(*this, *event, option, [&] { QPushButton::paintEvent(event); });
 }
 
 }  // namespace platform

@@ -21,6 +21,13 @@ public:
     // painter; tests compare the two.
     static inline bool straightWritesAllowed = true;
 
+    // Whether a picture is one whose pixels this can reach.
+    [[nodiscard]] static bool fits(const QImage& picture)
+    {
+        return picture.format() == QImage::Format_RGB32 ||
+               picture.format() == QImage::Format_ARGB32_Premultiplied;
+    }
+
     explicit PixelBuffer(QImage& picture)
         : pixels_{reinterpret_cast<QRgb*>(picture.bits())},
           stride_{picture.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))}, rect_{picture.rect()}
