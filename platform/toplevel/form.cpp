@@ -266,9 +266,11 @@ void Form::geometryChanged()
 void Form::resizeEvent(QResizeEvent* event)
 {
     // Another client may size the window beyond the desktop, which the manager, if any, does
-    // not prevent; it is brought back before anything is laid out or drawn at that size.
-    const QSize limited = event->size().boundedTo(maximumSize());
-    if (limited != event->size()) {
+    // not prevent; it is brought back before anything is laid out or drawn at that size. When
+    // the window system reports two sizes at once, Qt gives the window the later one but tells
+    // of the earlier one only, so the window's own size is what is checked.
+    const QSize limited = size().boundedTo(maximumSize());
+    if (limited != size()) {
         resize(limited);
         // Our request and the other client's may cross on the server, which then keeps the
         // larger size; asked again once the events that came meanwhile are handled, the

@@ -240,24 +240,33 @@ void WindowLayoutTest::centredOnTheDesktop()
 void WindowLayoutTest::neverLargerThanTheDesktop_data()
 {
     QTest::addColumn<bool>("byTheWindowSystem");
+    QTest::addColumn<QSize>("before");
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("client");
 
     // The desktop is 1600 x 1200; the frame 2 pixels on every side.
-    QTest::newRow("asked of the window") << false << QSize{32767, 32767} << QSize{1600, 1200};
-    QTest::newRow("by the window system") << true << QSize{32767, 32767} << QSize{1600, 1200};
-    QTest::newRow("too wide only") << true << QSize{5000, 700} << QSize{1600, 700};
-    QTest::newRow("as large as the desktop") << false << QSize{1604, 1204} << QSize{1600, 1200};
+    QTest::newRow("asked of the window") << false << QSize{} << QSize{32767, 32767} << QSize{1600, 1200};
+    QTest::newRow("by the window system") << true << QSize{} << QSize{32767, 32767} << QSize{1600, 1200};
+    QTest::newRow("too wide only") << true << QSize{} << QSize{5000, 700} << QSize{1600, 700};
+    QTest::newRow("as large as the desktop") << false << QSize{} << QSize{1604, 1204} << QSize{1600, 1200};
+    // The window system reports two sizes before the program hears of the first: by then the
+    // window already has the second, and Qt tells the program of the first size only.
+    QTest::newRow("just after another size")
+        << true << QSize{1000, 700} << QSize{32767, 32767} << QSize{1600, 1200};
 }
 
 void WindowLayoutTest::neverLargerThanTheDesktop()
 {
     QFETCH(bool, byTheWindowSystem);
+    QFETCH(QSize, before);
     QFETCH(QSize, asked);
     QFETCH(QSize, client);
 
     const ShownWindow window;
     QTRY_COMPARE(window->outerSize(), kDesignOuterSize);
+    if (before.isValid()) {
+        window->windowHandle()->resize(before);
+    }
     if (byTheWindowSystem) {
         window->windowHandle()->resize(asked);
     } else {
