@@ -90,22 +90,14 @@ report() {
     sed 's/^/        /' "$err" | head -n 20 >&2
 }
 
-# check_refused NAME PATTERNS -- ENV... -- ARGS...
-# PATTERNS: extended regular expressions (case-insensitive) that the line must all match.
-check_refused() {
-    local name=$1
-    shift
-    local patterns=()
-    while [ "$1" != "--" ]; do
-        patterns+=("$1")
-        shift
-    done
-    shift
-    run_split 120 "$@"
-    local status=$? out="$work_dir/stdout" err="$work_dir/stderr"
-    local problems=()
+# judge_refusal STATUS STILL_RUNNING: adds to the caller's problems what is wrong with a run that
+# had to end with exit status 1, nothing on stdout and one line on stderr; STILL_RUNNING is the
+# problem to tell when the run was stopped by its time limit. Fails when there is no single line
+# whose text the caller can go on to check.
+judge_refusal() {
+    local status=$1 still_running=$2 out="$work_dir/stdout" err="$work_dir/stderr"
     if [ "$status" -eq 124 ]; then
-        problems+=("it was still running after 120 s")
+        problems+=("$still_running")
     elif [ "$status" -ge 128 ]; then
         problems+=("it ended with status $status (signal $((status - 128)))")
     elif [ "$status" -ne 1 ]; then
@@ -118,13 +110,33 @@ check_refused() {
     lines=$(grep -c '' "$err")  # a last line without its newline counts too
     if [ "$lines" -ne 1 ]; then
         problems+=("it wrote $lines lines to stderr instead of one")
-    elif ! grep -q '^balistrophe: ' "$err"; then
-        problems+=("its line does not start with \"balistrophe: \"")
-    else
-        local pattern
-        for pattern in "${patterns[@]}"; do
-            grep -qiE -- "$pattern" "$err" || problems+=("its line does not match /$pattern/")
-        done
+        return 1
+    fi
+}
+
+# check_refused NAME PATTERNS -- ENV... -- ARGS...
+# PATTERNS: extended regular expressions (case-insensitive) that the line must all match.
+check_refused() {
+    local name=$1
+    shift
+    local patterns=()
+    while [ "$1" != "--" ]; do
+        patterns+=("$1")
+        shift
+    done
+    shift
+    run_split 120 "$@"
+    local status=$? err="$work_dir/stderr"
+    local problems=()
+    if judge_refusal "$status" "it was still running after 120 s"; then
+        if ! grep -q '^balistrophe: ' "$err"; then
+            problems+=("its line does not start with \"balistrophe: \"")
+        else
+            local pattern
+            for pattern in "${patterns[@]}"; do
+                grep -qiE -- "$pattern" "$err" || problems+=("its line does not match /$pattern/")
+            done
+        fi
     fi
     report "$name" "$status" "$err" "${problems[@]}"
 }
@@ -170,26 +182,13 @@ check_outlives_server() {
     done
     kill "$server" 2>/dev/null
     wait "$pid"
-    local status=$? out="$work_dir/stdout" err="$work_dir/stderr"
+    local status=$? err="$work_dir/stderr"
     local problems=()
+    local line="balistrophe: lost the connection to the display $display (did its X server end?)"
     if ! $shown; then
         problems+=("its window never appeared on $display")
-    elif [ "$status" -eq 124 ]; then
-        problems+=("it was still running 240 s after it started")
-    elif [ "$status" -ge 128 ]; then
-        problems+=("it ended with status $status (signal $((status - 128)))")
-    elif [ "$status" -ne 1 ]; then
-        problems+=("it exited with status $status instead of 1")
-    fi
-    if [ -s "$out" ]; then
-        problems+=("it wrote to stdout: $(head -c 200 "$out")")
-    fi
-    local lines
-    lines=$(grep -c '' "$err")
-    if $shown && [ "$lines" -ne 1 ]; then
-        problems+=("it wrote $lines lines to stderr instead of one")
-    elif $shown && ! grep -qx "balistrophe: lost the connection to the display $display (did its X server end?)" "$err"; then
-        problems+=("its line is not \"balistrophe: lost the connection to the display $display (did its X server end?)\"")
+    elif judge_refusal "$status" "it was still running 240 s after it started" && ! grep -qx -- "$line" "$err"; then
+        problems+=("its line is not \"$line\"")
     fi
     report "$name" "$status" "$err" "${problems[@]}"
 }
