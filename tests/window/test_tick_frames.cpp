@@ -63,15 +63,11 @@ QImage RenderedAt(TForm1& form)
     return picture;
 }
 
-// Flies a flight tick by tick, each tick reaching the screen on its own, for at most `ticks`
-// ticks; the window then shows the trail, the markers where the last tick left them and the
-// target when one was placed.
-enum class Seen { Grabbed, OnScreen };
-
-QImage Flown(int speed, int elevation, bool moon, bool target, int ticks, Seen seen = Seen::Grabbed)
+// Flies a flight tick by tick, each tick reaching the screen on its own as the timer's ticks do,
+// for at most `ticks` ticks; the window then shows the trail, the markers where the last tick
+// left them and the target when one was placed.
+void Fly(TForm1& form, int speed, int elevation, bool moon, bool target, int ticks)
 {
-    ShownWindow window;
-    TForm1& form = *window.form;
     form.vbar->setPosition(speed);
     form.abar->setPosition(elevation);
     if (moon) {
@@ -92,6 +88,15 @@ QImage Flown(int speed, int elevation, bool moon, bool target, int ticks, Seen s
         form.Timer1Timer();
         QCoreApplication::processEvents();
     }
+}
+
+enum class Seen { Grabbed, OnScreen };
+
+QImage Flown(int speed, int elevation, bool moon, bool target, int ticks, Seen seen = Seen::Grabbed)
+{
+    ShownWindow window;
+    TForm1& form = *window.form;
+    Fly(form, speed, elevation, moon, target, ticks);
     if (seen == Seen::OnScreen) {
         // What the screen itself shows, from the window's backing store: on X, the server's pixels.
         return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -135,19 +140,7 @@ private Q_SLOTS:
 
         ShownWindow window;
         TForm1& form = *window.form;
-        form.vbar->setPosition(speed);
-        form.abar->setPosition(elevation);
-        if (moon) {
-            QTest::mouseClick(form.planet2, Qt::LeftButton);
-        }
-        QTest::mouseClick(form.comstart, Qt::LeftButton);
-        form.Timer1->setEnabled(false);
-        QCoreApplication::processEvents();
-        for (int tick = 0; tick < ticks && !form.comstart->isEnabled(); ++tick) {
-            form.Timer1Timer();
-            // Each tick reaches the screen on its own, as the timer's ticks do.
-            QCoreApplication::processEvents();
-        }
+        Fly(form, speed, elevation, moon, false, ticks);
         QCOMPARE(form.comstart->isEnabled(), ticks == 153 || ticks == 703);
         const QImage ticked = window.screen();
 
