@@ -3,6 +3,7 @@
 #include "graphic_control.h"
 #include "platform/accessibility/accessibility.h"
 #include "platform/painting/pixel_buffer.h"
+#include "platform/painting/rect_area.h"
 
 #include <QChildEvent>
 #include <QEnterEvent>
@@ -32,14 +33,11 @@ QRect Common(const QRect& first, const QRect& second)
 // Whether a region's rectangles, which never overlap, cover the whole of `rect`.
 bool Covers(const QRegion& region, const QRect& rect)
 {
-    const auto area = [](const QRect& part) {
-        return part.isEmpty() ? 0LL : static_cast<long long>(part.width()) * part.height();
-    };
     long long covered = 0;
     for (const QRect& part : region) {
-        covered += area(Common(part, rect));
+        covered += AreaOf(Common(part, rect));
     }
-    return covered == area(rect);
+    return covered == AreaOf(rect);
 }
 
 // The pixels the painter paints on, where they are a 32-bit picture laid out as the container's

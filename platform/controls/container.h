@@ -87,6 +87,8 @@ private:
     void ensureImage();
     void renderStale(const QRegion& region);
     void renderStaleRect(const QRect& rect, std::optional<QPainter>& painter);
+    void foldStaleRects();
+    bool copiedStraight(const QPaintEvent& event);
     [[nodiscard]] QRegion uncoveredByChildren(const QRect& rect) const;
     // The part of `clip` inside the container that no windowed child covers.
     [[nodiscard]] QRegion drawableIn(const QRect& clip) const;
@@ -95,9 +97,6 @@ private:
     std::vector<GraphicControl*> controls_;
     QImage image_;  // in device pixels, laid out by grid_
     DeviceGrid grid_;
-    void foldStaleRects();
-    bool copiedStraight(const QPaintEvent& event);
-
     QRegion stale_;
     // Stale rectangles not yet in stale_: most paints cover them whole.
     std::vector<QRect> staleRects_;

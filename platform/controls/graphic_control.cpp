@@ -2,6 +2,7 @@
 
 #include "container.h"
 #include "platform/accessibility/accessibility.h"
+#include "platform/painting/rect_area.h"
 
 namespace platform {
 
@@ -27,11 +28,7 @@ void GraphicControl::setBounds(const QRect& bounds)
         // A control moved along one axis by less than its size, or grown, leaves one rectangle
         // to repaint: the two rectangles' union covers no more than the two do.
         const QRect united = old | bounds_;
-        const QRect common = old & bounds_;
-        const auto area = [](const QRect& rect) {
-            return rect.isEmpty() ? 0LL : static_cast<long long>(rect.width()) * rect.height();
-        };
-        if (area(united) == area(old) + area(bounds_) - area(common)) {
+        if (AreaOf(united) == AreaOf(old) + AreaOf(bounds_) - AreaOf(old & bounds_)) {
             parent_->invalidateRect(united);
         } else {
             parent_->invalidateRegion(QRegion{old} + bounds_);

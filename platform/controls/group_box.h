@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// A group box whose every look is kept, so that it looks so again by a copy.
+// A group box that keeps its last few looks, so that looking so again is a copy.
 class GroupBox : public QGroupBox {
     Q_OBJECT
 

@@ -8,8 +8,8 @@
 namespace platform {
 
 // The check box and the radio button as the desktop's own behave: the second press of a double
-// click is no second click, so a double click toggles a check box once. Each look they have had
-// is kept, so that they look so again by a copy.
+// click is no second click, so a double click toggles a check box once. Each keeps its last few
+// looks, so that looking so again is a copy.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 

@@ -60,10 +60,6 @@ void PushButton::changeEvent(QEvent* event)
     }
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void PushButton::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;

@@ -11,8 +11,8 @@ namespace platform {
 // click it, without it being anybody's default button. The second press of a double click is no
 // second click. A button that loses the focus because it
 // is disabled (Qt then moves the focus on to the next control) takes it back when it is enabled
-// again, unless the focus has been put elsewhere meanwhile. Each look it has had is kept, so that
-// it looks so again by a copy.
+// again, unless the focus has been put elsewhere meanwhile. It keeps its last few looks, so that
+// looking so again is a copy.
 class PushButton : public QPushButton {
     Q_OBJECT
 

@@ -87,9 +87,7 @@ void Shape::paint(QPainter& painter) const
     const auto* picture = painter.device() != nullptr && painter.device()->devType() == QInternal::Image
                               ? static_cast<const QImage*>(painter.device())
                               : nullptr;
-    const bool plainPainting = picture != nullptr &&
-                               (picture->format() == QImage::Format_RGB32 ||
-                                picture->format() == QImage::Format_ARGB32_Premultiplied) &&
+    const bool plainPainting = picture != nullptr && PixelBuffer::fits(*picture) &&
                                !painter.testRenderHint(QPainter::Antialiasing) &&
                                painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
                                painter.opacity() == 1;
