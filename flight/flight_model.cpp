@@ -8,18 +8,6 @@ namespace flight {
 
 namespace {
 
-#if BALISTROPHE_NATIVE_EXTENDED
-struct NativeSineAndCosine {
-    long double sine;
-    long double cosine;
-};
-
-NativeSineAndCosine ElevationSineAndCosine(float /*angle*/, long double rad)
-{
-    return {std::sin(rad), std::cos(rad)};
-}
-#endif
-
 // Nearest integer, ties to even.
 template <typename Real> int32_t RoundToPixel(Real value)
 {

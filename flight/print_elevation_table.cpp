@@ -1,10 +1,12 @@
-// Prints flight/elevation_table.cpp: the sine and cosine of every whole-degree elevation as the
-// hardware extended flight model computes them with this C library's sinl and cosl. Run it on
-// x86-64 (the reference) as `balistrophe_elevation_table > flight/elevation_table.cpp`; the
-// test elevation_table_is_current compares its output with the file.
+// Prints flight/elevation_table.cpp: the sine and cosine of every whole-degree elevation, this C
+// library's sinl and cosl of the hardware extended flight model's rad. The model itself takes
+// them from the table it prints. Run it on x86-64 Linux (the reference; other C libraries print
+// other bits) as `balistrophe_elevation_table > flight/elevation_table.cpp`; the test
+// elevation_table_is_current compares its output with the file.
 #include "flight/flight_model.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -42,9 +44,9 @@ int main()
         model.angle = static_cast<float>(degrees);
         model.LaunchFlight();
         std::printf("    {");
-        PrintBits(model.sinus);
+        PrintBits(std::sin(model.rad));
         std::printf(", ");
-        PrintBits(model.cosinus);
+        PrintBits(std::cos(model.rad));
         std::printf("},  // %d°\n", degrees);
     }
     std::printf("}};\n"

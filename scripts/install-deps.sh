@@ -9,11 +9,13 @@ packages=(g++ cmake make qt6-base-dev libxcb1-dev libfontconfig-dev fonts-dejavu
 # Testing: an X server and a lister of its windows, window managers, the accessibility bus and a
 # client of it, the screen reader Orca with a speech server and a sound library that can play to
 # nowhere, the French locale's sources, the memory checker, the benchmarks, the style checkers,
-# the package checkers, the SVG renderer that draws the theme icons, and a second CPU.
+# the package checkers, the SVG renderer that draws the theme icons, a second CPU, and the
+# Windows cross compiler with the 64-bit wine that runs its programs.
 packages+=(xvfb xauth x11-utils libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core orca
            speech-dispatcher speech-dispatcher-audio-plugins libao4 locales
            python3-pyatspi valgrind libbenchmark-dev clang-format clang-tidy lintian
-           desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static)
+           desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static
+           g++-mingw-w64-x86-64-win32 wine wine64)
 
 missing=()
 for package in "${packages[@]}"; do
