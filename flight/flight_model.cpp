@@ -2,8 +2,6 @@
 
 #include "elevation_sines.h"
 
-#include <cmath>
-
 namespace flight {
 
 namespace {
