@@ -1,8 +1,10 @@
 // Preloaded into a measured program: counts the ShmPutImage requests it sends, and writes the
 // wall-clock time of its first MapWindow request to the file named by BENCH_MAP_TIME_FILE
 // (nanoseconds since the epoch). The measuring programs read the count through
-// bench_shm_put_images(). The two xcb calls are declared here, as libxcb gives them, so that no
-// xcb headers are needed to build it.
+// bench_shm_put_images(). It also counts every X request the program sends (libxcb sends each one
+// through xcb_send_request_with_fds64) and, when BENCH_X_REQUESTS_FILE names a file, keeps the
+// count written there, so that a script can watch an idle program from outside. The xcb calls
+// are declared here, as libxcb gives them, so that no xcb headers are needed to build it.
 
 #include <atomic>
 #include <cstdint>
@@ -10,11 +12,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace {
 
 std::atomic<long> shmPutImages{0};
 std::atomic<bool> mapped{false};
+std::atomic<long> requests{0};
 
 // The library's own function. Qt's platform plugin loads libxcb-shm privately, out of reach of
 // RTLD_NEXT, so the library is looked up by name as well.
@@ -48,6 +54,22 @@ void NoteMap()
     }
 }
 
+// Writes the request count over the start of the file named by BENCH_X_REQUESTS_FILE.
+void NoteRequest(long count)
+{
+    static const int file = [] {
+        const char* path = std::getenv("BENCH_X_REQUESTS_FILE");
+        return path != nullptr ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600) : -1;
+    }();
+    if (file < 0) {
+        return;
+    }
+    char text[24];
+    const int length = std::snprintf(text, sizeof text, "%20ld\n", count);
+    // A count that could not be written shows as the one before it.
+    [[maybe_unused]] const ssize_t written = pwrite(file, text, static_cast<std::size_t>(length), 0);
+}
+
 }  // namespace
 
 extern "C" {
@@ -56,6 +78,21 @@ struct xcb_connection_t;
 struct xcb_void_cookie_t {
     unsigned int sequence;
 };
+struct xcb_protocol_request_t;
+
+long bench_x_requests()
+{
+    return requests.load();
+}
+
+std::uint64_t xcb_send_request_with_fds64(xcb_connection_t* c, int flags, iovec* vector,
+                                          const xcb_protocol_request_t* request, unsigned int num_fds,
+                                          int* fds)
+{
+    static decltype(&xcb_send_request_with_fds64) next = nullptr;
+    NoteRequest(++requests);
+    return Next(next, "libxcb.so.1", "xcb_send_request_with_fds64")(c, flags, vector, request, num_fds, fds);
+}
 
 long bench_shm_put_images()
 {

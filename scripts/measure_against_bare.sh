@@ -1,27 +1,44 @@
 #!/usr/bin/env bash
-# Measures the program against bare Qt programs that do the same work, side by side, each on its
-# own Xvfb (1280×800): the real window flying the default flight (bench/measure_realtime) against
-# a window whose 10 ms timer draws one segment a tick into an image (bench/bare_line), and the
-# real program's start-up, resizing and pointer moves against a bare 790×496 window with two
-# labels (bench/bare_window). Prints the table of medians with the ratios.
+# Measures the program side by side with the programs that do the same work, each on its own Xvfb
+# (3200×2000, so that the window fits at QT_SCALE_FACTOR 2 and a resize to 1600×1000 is not cut
+# to the screen): the real window (bench/measure_realtime drives it; window/balistrophe for the
+# start-up and idle figures), the window as a Qt developer would write it from stock widgets
+# (bench/stock_window) and the same tuned (stock_window --tuned: marker pixmaps kept, rail edges
+# painted only where the paint region touches them), a window whose 10 ms timer draws one segment
+# a tick into an image (bench/bare_line) and a bare 790×496 window with two labels
+# (bench/bare_window). Prints one table of medians with the ratios and whether each goal is met:
+# the program no more than the tuned stock program in instructions a tick, no more than the stock
+# program in CPU, memory, start-up, resizing and idle wake-ups.
 #
 # Instructions are counted by callgrind (valgrind) between a flight's start and its landing, so
 # that neither the start-up nor a noisy machine moves them. Hardware counters (`perf stat -e
 # instructions:u`, Debian package linux-perf) would count the whole process instead, and on this
 # kind of virtual machine perf answers "<not supported>" for them; the script says which it used.
+# The CPU and wall-clock figures are taken while the programs run at the same time, so that they
+# share the machine's load; on a busy machine they still move from run to run.
 #
-# Usage: scripts/measure_against_bare.sh [build-dir] [runs]
-#        (defaults: build/default, 5 runs of each figure; build first, e.g. with make build)
+# Idle, each window is left alone for 10 s after it has settled: the X requests it sends
+# (bench/count_x_requests counts every request libxcb sends) and its wake-ups (voluntary and
+# involuntary context switches of all its threads, from /proc) in that time.
+#
+# Usage: scripts/measure_against_bare.sh [build-dir] [runs] [bench-build-dir]
+#        (defaults: build/default, 5 runs of each timed figure; the program and its driver
+#        measure_realtime come from build-dir, the programs it is measured against and the
+#        request counter from bench-build-dir, by default build-dir too; build first, e.g. with
+#        make build)
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/default}
 runs=${2:-5}
-bench=$build/bench
+others=${3:-$build}/bench
+driver=$build/bench/measure_realtime
 program=$build/window/balistrophe
-preload=$bench/libcount_x_requests.so
+preload=$others/libcount_x_requests.so
+scales=(1 1.25 2)
+idle_seconds=10
 
-for file in "$bench/measure_realtime" "$bench/bare_line" "$bench/bare_window" "$preload" "$program"; do
+for file in "$driver" "$program" "$others/stock_window" "$others/bare_line" "$others/bare_window" "$preload"; do
     if [ ! -e "$file" ]; then
         echo "measure_against_bare: $file not found; build the program and its benchmarks first" >&2
         exit 1
@@ -37,13 +54,16 @@ done
 source "$root/tests/support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
-xserver_start 190 289 1280x800x24 10 "$work_dir/xvfb-program.log" ||
-    { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
-program_display=$xserver_display
-xserver_start 190 289 1280x800x24 10 "$work_dir/xvfb-bare.log" ||
-    { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
-bare_display=$xserver_display
-echo "Xvfb: program on $program_display, bare programs on $bare_display; $runs runs"
+# One X server for each program, so that no window exposes or covers another.
+who_all=(program stock tuned bare)
+declare -A display
+for who in "${who_all[@]}"; do
+    xserver_start 190 289 3200x2000x24 10 "$work_dir/xvfb-$who.log" ||
+        { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
+    display[$who]=$xserver_display
+done
+echo "Xvfb: program on ${display[program]}, stock on ${display[stock]}, tuned stock on ${display[tuned]}," \
+    "bare programs on ${display[bare]}; $runs runs"
 if command -v perf >/dev/null 2>&1 && perf stat -x, -e instructions:u true 2>&1 | grep -q '^[0-9]'; then
     echo "perf has hardware counters here; instructions are still counted by callgrind, flight only"
 else
@@ -51,75 +71,97 @@ else
 fi
 
 mkdir -m 700 "$work_dir/runtime"
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$work_dir/runtime
 results=$work_dir/results
 : >"$results"
 
-# on DISPLAY COMMAND...: runs COMMAND on that display with the request counter preloaded.
+# on WHO COMMAND...: runs COMMAND on WHO's display with the request counter preloaded.
 on() {
-    local display=$1
+    local who=$1
     shift
-    DISPLAY=$display LD_PRELOAD=$preload "$@"
+    DISPLAY=${display[$who]} LD_PRELOAD=$preload "$@"
 }
 
-# Flights, both programs at the same time so that they share the machine's load.
-flights=()
-for ((run = 0; run < runs; run++)); do flights+=(default); done
-on "$program_display" "$bench/measure_realtime" "${flights[@]}" >"$work_dir/flights-program" &
-first=$!
-on "$bare_display" "$bench/bare_line" "$runs" >"$work_dir/flights-bare"
-wait "$first"
-cat "$work_dir/flights-program" "$work_dir/flights-bare"
-while read -r who ticks rest; do
+# The command that flies COUNT default flights in WHO's window.
+flights_of() {
+    local who=$1 count=$2 run names=()
+    for ((run = 0; run < count; run++)); do names+=(default); done
     case $who in
-    default) echo "ticks program $ticks" >>"$results"
-        echo "cpu program $(sed -n 's/.*cpu *\([0-9.]*\) ms per s.*/\1/p' <<<"$rest")" >>"$results"
-        echo "shm program $(sed -n 's/.*shm \(-*[0-9]*\).*/\1/p' <<<"$rest")" >>"$results" ;;
-    bare-line) echo "cpu bare $(sed -n 's/.*cpu *\([0-9.]*\) ms per s.*/\1/p' <<<"$rest")" >>"$results"
-        echo "shm bare $(sed -n 's/.*shm \(-*[0-9]*\).*/\1/p' <<<"$rest")" >>"$results" ;;
+    program) echo "$driver ${names[*]}" ;;
+    stock) echo "$others/stock_window ${names[*]}" ;;
+    tuned) echo "$others/stock_window --tuned ${names[*]}" ;;
+    bare) echo "$others/bare_line $count" ;;
     esac
-done < <(cat "$work_dir/flights-program" "$work_dir/flights-bare")
-for pair in program:flights-program bare:flights-bare; do
-    sed -n 's/.*threads \([0-9]*\)  rss \([0-9]*\) kB.*/\1 \2/p' "$work_dir/${pair#*:}" |
+}
+
+# Flights, all programs at the same time so that they share the machine's load.
+pids=()
+for who in "${who_all[@]}"; do
+    # shellcheck disable=SC2046
+    on "$who" $(flights_of "$who" "$runs") >"$work_dir/flights-$who" &
+    pids+=($!)
+done
+wait "${pids[@]}"
+for who in "${who_all[@]}"; do
+    cat "$work_dir/flights-$who"
+    while read -r name ticks rest; do
+        case $name in
+        default | stock | tuned | bare-line) [[ $ticks =~ ^[0-9]+$ ]] || continue ;;
+        *) continue ;;
+        esac
+        echo "cpu $who $(sed -n 's/.*cpu *\([0-9.]*\) ms per s.*/\1/p' <<<"$rest")" >>"$results"
+        echo "shm $who $(sed -n 's/.*shm \(-*[0-9]*\).*/\1/p' <<<"$rest")" >>"$results"
+    done <"$work_dir/flights-$who"
+    sed -n 's/.*threads \([0-9]*\)  rss \([0-9]*\) kB.*/\1 \2/p' "$work_dir/flights-$who" |
         while read -r threads rss; do
-            echo "threads ${pair%:*} $threads" >>"$results"
-            echo "rss ${pair%:*} $rss" >>"$results"
+            echo "threads $who $threads" >>"$results"
+            echo "rss $who $rss" >>"$results"
         done
 done
 
 # Instructions of a first flight and of the one after it, each counted by callgrind between the
-# flight's start and its landing: the first pays for what is worked out once (looks of the
-# controls never shown before, line shapes), the later one is what every other flight costs.
-for pair in program:"$bench/measure_realtime default default" bare:"$bench/bare_line 2"; do
-    who=${pair%%:*}
-    display=$program_display
-    [ "$who" = bare ] && display=$bare_display
-    # shellcheck disable=SC2086
-    DISPLAY=$display valgrind --tool=callgrind --callgrind-out-file="$work_dir/callgrind-$who.%p" \
-        ${pair#*:} >"$work_dir/callgrind-$who.out" 2>"$work_dir/callgrind-$who.log" ||
-        { echo "measure_against_bare: callgrind run failed:" >&2; tail -5 "$work_dir/callgrind-$who.log" >&2; }
-    for dump in "$work_dir"/callgrind-"$who".*; do
-        if grep -q '^desc: Trigger: Client Request: flight' "$dump" 2>/dev/null; then
-            case $dump in
-            *.1) key=instructions ;;
-            *.2) key=instructions-later ;;
-            *) continue ;;
-            esac
-            echo "$key $who $(sed -n 's/^totals: \([0-9]*\).*/\1/p;s/^summary: \([0-9]*\).*/\1/p' "$dump" | head -1)" \
-                >>"$results"
-        fi
+# flight's start and its landing, at each scale: the first pays for what is worked out once
+# (looks of the controls never shown before, line shapes, marker pictures), the later one is what
+# every other flight costs. The four programs run at the same time, each on its own display.
+for scale in "${scales[@]}"; do
+    pids=()
+    for who in "${who_all[@]}"; do
+        # shellcheck disable=SC2046
+        DISPLAY=${display[$who]} QT_SCALE_FACTOR=$scale valgrind --tool=callgrind \
+            --callgrind-out-file="$work_dir/callgrind-$scale-$who.%p" $(flights_of "$who" 2) \
+            >"$work_dir/callgrind-$scale-$who.out" 2>"$work_dir/callgrind-$scale-$who.log" &
+        pids+=($!)
+    done
+    for index in "${!who_all[@]}"; do
+        who=${who_all[index]}
+        wait "${pids[index]}" ||
+            { echo "measure_against_bare: callgrind run of $who at scale $scale failed:" >&2
+              tail -5 "$work_dir/callgrind-$scale-$who.log" >&2; }
+        for dump in "$work_dir"/callgrind-"$scale"-"$who".*; do
+            if grep -q '^desc: Trigger: Client Request: flight' "$dump" 2>/dev/null; then
+                case $dump in
+                *.1) key=instructions ;;
+                *.2) key=instructions-later ;;
+                *) continue ;;
+                esac
+                echo "$key-$scale $who $(sed -n 's/^totals: \([0-9]*\).*/\1/p;s/^summary: \([0-9]*\).*/\1/p' \
+                    "$dump" | head -1)" >>"$results"
+            fi
+        done
+        sed -n 's/^[a-z-]* *\([0-9][0-9]*\) ticks .*/ticks-callgrind-'"$scale $who"' \1/p' \
+            "$work_dir/callgrind-$scale-$who.out" | head -1 >>"$results"
     done
 done
-sed -n 's/^default *\([0-9]*\) ticks.*/ticks-callgrind program \1/p' "$work_dir/callgrind-program.out" | head -1 >>"$results"
-echo "ticks-callgrind bare 153" >>"$results"
 
-# From the fork to the first MapWindow request, the real program against the bare window.
+# From the fork to the first MapWindow request: the real program, the stock program and the
+# bare window.
 map_time() {
-    local display=$1 file=$work_dir/map-time pid start attempt
+    local who=$1 file=$work_dir/map-time pid start attempt
     shift
     rm -f "$file"
     start=$(date +%s%N)
-    DISPLAY=$display BENCH_MAP_TIME_FILE=$file LD_PRELOAD=$preload "$@" >/dev/null 2>&1 &
+    DISPLAY=${display[$who]} BENCH_MAP_TIME_FILE=$file LD_PRELOAD=$preload "$@" >/dev/null 2>&1 &
     pid=$!
     for attempt in $(seq 200); do
         [ -s "$file" ] && break
@@ -131,26 +173,67 @@ map_time() {
     [ -s "$file" ] && echo $((($(cat "$file") - start) / 1000))
 }
 for ((run = 0; run < runs; run++)); do
-    echo "map program $(map_time "$program_display" "$program")" >>"$results"
-    echo "map bare $(map_time "$bare_display" "$bench/bare_window")" >>"$results"
+    echo "map program $(map_time program "$program")" >>"$results"
+    echo "map stock $(map_time stock "$others/stock_window")" >>"$results"
+    echo "map bare $(map_time bare "$others/bare_window")" >>"$results"
 done
 
-# A resize step and pointer moves, both programs at the same time.
-on "$program_display" "$bench/measure_realtime" resize $((2 * runs + 1)) >"$work_dir/resize-program" &
-first=$!
-on "$bare_display" "$bench/bare_window" resize $((2 * runs + 1)) >"$work_dir/resize-bare"
-wait "$first"
-on "$program_display" "$bench/measure_realtime" pointer 3 >"$work_dir/pointer-program" &
-first=$!
-on "$bare_display" "$bench/bare_window" pointer 3 >"$work_dir/pointer-bare"
-wait "$first"
-for who in program bare; do
-    echo "resize $who $(sed -n 's/.*resize step: \([0-9.]*\) ms.*/\1/p' "$work_dir/resize-$who")" >>"$results"
+# A resize step at each scale and pointer moves, the programs at the same time.
+for scale in "${scales[@]}"; do
+    QT_SCALE_FACTOR=$scale on program "$driver" resize $((2 * runs + 1)) >"$work_dir/resize-$scale-program" &
+    pids=($!)
+    QT_SCALE_FACTOR=$scale on stock "$others/stock_window" resize $((2 * runs + 1)) >"$work_dir/resize-$scale-stock" &
+    pids+=($!)
+    QT_SCALE_FACTOR=$scale on bare "$others/bare_window" resize $((2 * runs + 1)) >"$work_dir/resize-$scale-bare"
+    wait "${pids[@]}"
+    for who in program stock bare; do
+        echo "resize-$scale $who $(sed -n 's/.*resize step: \([0-9.]*\) ms.*/\1/p' "$work_dir/resize-$scale-$who")" \
+            >>"$results"
+    done
+done
+on program "$driver" pointer 3 >"$work_dir/pointer-program" &
+pids=($!)
+on stock "$others/stock_window" pointer 3 >"$work_dir/pointer-stock" &
+pids+=($!)
+on bare "$others/bare_window" pointer 3 >"$work_dir/pointer-bare"
+wait "${pids[@]}"
+for who in program stock bare; do
     echo "pointer $who $(sed -n 's/.*cpu \([0-9.]*\) ms per s.*/\1/p' "$work_dir/pointer-$who")" >>"$results"
 done
 
-python3 - "$results" <<'PYTHON'
+# Idle: each window shown and left alone; after 3 s to settle, its X requests and wake-ups in
+# the next idle_seconds.
+switches() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(voluntary|nonvoluntary)_ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
+}
+idle() {
+    local who=$1 count=$work_dir/idle-requests-$1 pid requests switched
+    shift
+    DISPLAY=${display[$who]} BENCH_X_REQUESTS_FILE=$count LD_PRELOAD=$preload "$@" >/dev/null 2>&1 &
+    pid=$!
+    sleep 3
+    requests=$(tr -d ' ' <"$count" 2>/dev/null)
+    switched=$(switches "$pid")
+    sleep "$idle_seconds"
+    if kill -0 "$pid" 2>/dev/null && [ -n "$requests" ]; then
+        echo "idle-requests $who $(($(tr -d ' ' <"$count") - requests))" >>"$results"
+        echo "idle-wakeups $who $(($(switches "$pid") - switched))" >>"$results"
+    fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+idle program "$program" &
+pids=($!)
+idle stock "$others/stock_window" &
+pids+=($!)
+idle bare "$others/bare_window"
+wait "${pids[@]}"
+
+python3 - "$results" "$idle_seconds" "${scales[@]}" <<'PYTHON'
 import statistics, sys
+idle_seconds = sys.argv[2]
+scales = sys.argv[3:]
 values = {}
 for line in open(sys.argv[1]):
     parts = line.split()
@@ -159,28 +242,62 @@ for line in open(sys.argv[1]):
 def median(key, who):
     found = values.get((key, who))
     return statistics.median(found) if found else None
-def per_tick(who, key='instructions'):
-    total, ticks = median(key, who), median('ticks-callgrind', who)
-    return total / ticks if total and ticks else None
-rows = [
-    ('instructions per tick, first default flight (callgrind)', per_tick('program'), per_tick('bare'), 'bare line', 1.5, lambda v: f'{v / 1000:.1f}k'),
-    ('instructions per tick, the next default flight (callgrind)', per_tick('program', 'instructions-later'), per_tick('bare', 'instructions-later'), 'bare line', 1.5, lambda v: f'{v / 1000:.1f}k'),
-    ('CPU per second of the default flight', median('cpu', 'program'), median('cpu', 'bare'), 'bare line', 1.1, lambda v: f'{v:.1f} ms'),
-    ('ShmPutImage requests per default flight', median('shm', 'program'), median('shm', 'bare'), 'bare line', None, lambda v: f'{v:.0f}'),
-    ('threads after a flight', median('threads', 'program'), median('threads', 'bare'), 'bare line', 1.0, lambda v: f'{v:.0f}'),
-    ('resident memory after a flight', median('rss', 'program'), median('rss', 'bare'), 'bare line', 1.1, lambda v: f'{v / 1024:.1f} MB'),
-    ('fork to first map', median('map', 'program'), median('map', 'bare'), 'bare window', 1.3, lambda v: f'{v / 1000:.1f} ms'),
-    ('one resize step to 1600x1000 and back, CPU', median('resize', 'program'), median('resize', 'bare'), 'bare window', 1.5, lambda v: f'{v:.2f} ms'),
-    ('pointer over the drawing area, 60 moves/s', median('pointer', 'program'), median('pointer', 'bare'), 'bare window', None, lambda v: f'{v:.1f} ms/s'),
+def per_tick(key, scale):
+    def of(who):
+        total, ticks = median(f'{key}-{scale}', who), median(f'ticks-callgrind-{scale}', who)
+        return total / ticks if total and ticks else None
+    return of
+def figure(key):
+    return lambda who: median(key, who)
+kilo = lambda v: f'{v / 1000:.1f}k'
+# name, figure of each program, the goal's reference ('stock', 'tuned' or None), the earlier
+# limit against the bare program (or None), how a value is shown.
+rows = []
+for key, flight in (('instructions', 'first'), ('instructions-later', 'next')):
+    for scale in scales:
+        rows.append((f'instructions a tick, {flight} default flight, scale {scale} (callgrind)',
+                     per_tick(key, scale), 'tuned', 1.5 if scale == '1' else None, kilo))
+rows += [
+    ('CPU a second of the default flight', figure('cpu'), 'stock', 1.1, lambda v: f'{v:.1f} ms'),
+    ('ShmPutImage requests a default flight', figure('shm'), None, None, lambda v: f'{v:.0f}'),
+    ('threads after the flights', figure('threads'), None, 1.0, lambda v: f'{v:.0f}'),
+    ('resident memory after the flights', figure('rss'), 'stock', 1.1, lambda v: f'{v / 1024:.1f} MB'),
+    ('fork to first map', figure('map'), 'stock', 1.3, lambda v: f'{v / 1000:.1f} ms'),
 ]
+for scale in scales:
+    rows.append((f'a resize step to 1600x1000 and back, CPU, scale {scale}', figure(f'resize-{scale}'), 'stock',
+                 1.5 if scale == '1' else None, lambda v: f'{v:.2f} ms'))
+rows += [
+    ('pointer over the drawing area, 60 moves/s, CPU', figure('pointer'), None, None, lambda v: f'{v:.1f} ms/s'),
+    (f'X requests while idle for {idle_seconds} s', figure('idle-requests'), 'stock', None, lambda v: f'{v:.0f}'),
+    (f'wake-ups (context switches) while idle for {idle_seconds} s', figure('idle-wakeups'), 'stock', None,
+     lambda v: f'{v:.0f}'),
+]
+def ratio(ours, theirs):
+    if ours is None or theirs is None:
+        return None
+    if theirs == 0:
+        return 1.0 if ours == 0 else float('inf')
+    return ours / theirs
 print()
-print('| metric | program | bare | ratio | goal |')
-print('|---|---|---|---|---|')
-for name, ours, bare, against, goal, show in rows:
-    if ours is None or bare is None:
-        print(f'| {name} | {"-" if ours is None else show(ours)} | {"-" if bare is None else show(bare)} | - | |')
-        continue
-    ratio = ours / bare if bare else float('inf')
-    verdict = '' if goal is None else (f'<= {goal:g}x met' if ratio <= goal + 1e-9 else f'<= {goal:g}x NOT met')
-    print(f'| {name} | {show(ours)} | {show(bare)} ({against}) | {ratio:.2f}x | {verdict} |')
+print('bare: bench/bare_line for the flights, bench/bare_window for start-up, resizing, pointer and idle')
+print()
+print('| metric | program | stock | tuned stock | bare | ratio | goal | against bare |')
+print('|---|---|---|---|---|---|---|---|')
+names = {'stock': 'stock', 'tuned': 'tuned stock'}
+for name, of, reference, bare_limit, show in rows:
+    shown = [('-' if of(who) is None else show(of(who))) for who in ('program', 'stock', 'tuned', 'bare')]
+    goal_ratio = ratio(of('program'), of(reference)) if reference else None
+    if reference is None:
+        goal, shown_ratio = '', ''
+    elif goal_ratio is None:
+        goal, shown_ratio = f'<= 1x {names[reference]}: not measured', '-'
+    else:
+        shown_ratio = 'more than none' if goal_ratio == float('inf') else f'{goal_ratio:.2f}x'
+        goal = f'<= 1x {names[reference]}: ' + ('met' if goal_ratio <= 1 + 1e-9 else 'NOT met')
+    bare_ratio = ratio(of('program'), of('bare'))
+    against_bare = '' if bare_ratio is None else 'more than none' if bare_ratio == float('inf') else f'{bare_ratio:.2f}x'
+    if bare_ratio is not None and bare_limit is not None:
+        against_bare += f' (<= {bare_limit:g}x ' + ('met)' if bare_ratio <= bare_limit + 1e-9 else 'NOT met)')
+    print(f'| {name} | {" | ".join(shown)} | {shown_ratio} | {goal} | {against_bare} |')
 PYTHON
