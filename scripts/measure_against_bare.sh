@@ -37,11 +37,11 @@ done
 source "$root/tests/support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
-xserver_start 190 289 1280x800x24 10 "$work_dir/xvfb-program.log" ||
-    { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
+xserver_start 1280x800x24 10 "$work_dir/xvfb-program.log" ||
+    { echo "measure_against_bare: Xvfb would not start" >&2; exit 1; }
 program_display=$xserver_display
-xserver_start 190 289 1280x800x24 10 "$work_dir/xvfb-bare.log" ||
-    { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
+xserver_start 1280x800x24 10 "$work_dir/xvfb-bare.log" ||
+    { echo "measure_against_bare: Xvfb would not start" >&2; exit 1; }
 bare_display=$xserver_display
 echo "Xvfb: program on $program_display, bare programs on $bare_display; $runs runs"
 if command -v perf >/dev/null 2>&1 && perf stat -x, -e instructions:u true 2>&1 | grep -q '^[0-9]'; then
