@@ -13,15 +13,16 @@ usage="usage: install-deps.sh run|quick|test"
 # display check and the window manager's frame), fontconfig (read while Qt connects) and the
 # font the window is laid out for.
 run_packages=(g++ cmake make qt6-base-dev libx11-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core)
-# The in-process tests: Python for the script that holds a display without a server, and the
-# memory checker that the leak-detection rows run.
-quick_packages=(python3 valgrind)
+# The tests that need no X server: Python for the script that holds a display without a server,
+# and for the rows that show that memcheck sees a leak, the memory checker, a private session bus
+# and the X test extension that the smoke tests beside them are built with.
+quick_packages=(python3 valgrind dbus libxtst-dev)
 # Every test: an X server and a lister of its windows, window managers, the accessibility bus
 # and a client of it, the screen reader Orca with a speech server and a sound library that can
 # play to nowhere, the French locale's sources, the benchmarks, the style checkers, the package
 # checkers, the SVG renderer that draws the theme icons, a second CPU, and Qt's Wayland plug-in,
 # which desktops have and the package recommends.
-test_packages=(xvfb xauth x11-utils libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core orca
+test_packages=(xvfb xauth x11-utils openbox xfwm4 dbus-x11 at-spi2-core orca
                speech-dispatcher speech-dispatcher-audio-plugins libao4 locales
                python3-pyatspi libbenchmark-dev clang-format clang-tidy lintian
                desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static
