@@ -7,12 +7,13 @@ another number or does without it), and the display's lock file (a server starte
 number refuses to run). The kernel and the file system confirm both at once, so the number was
 free and stays without a server. It looks above the numbers an X server started with -displayfd
 tries, so that it keeps nobody's server from starting. Prints the name (":N") once it holds
-both, then waits until it is stopped."""
+both, then keeps them until it is stopped or the process that started it ends."""
 
 import os
 import signal
 import socket
 import sys
+import time
 
 # An X server started with -displayfd tries the numbers from 0 while 6000 + N is a TCP port.
 FIRST = 65536 - 6000
@@ -49,9 +50,12 @@ def main():
     lock_path = f"/tmp/.X{number}-lock"
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     signal.signal(signal.SIGINT, lambda *_: sys.exit(0))
+    starter = os.getppid()
     try:
         print(f":{number}", flush=True)
-        signal.pause()
+        # A starter that is killed outright cannot stop this process; it is left an orphan then.
+        while os.getppid() == starter:
+            time.sleep(0.2)
     finally:
         os.unlink(lock_path)
         holder.close()
