@@ -6,15 +6,16 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Balistrophe developers")
 set(CPACK_PACKAGE_CONTACT "Balistrophe developers <dev@balistrophe.example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PROJECT_HOMEPAGE_URL}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tir Balistrophe : le vol d'un projectile, dessiné pas à pas")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw the flight of a projectile on the Earth or on the Moon")
 # The long description keeps to Debian's 80 columns: each line here is one line of it.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "Balistrophe montre le vol d'un projectile lancé sur la Terre ou sur la Lune,"
-    "avec ou sans la résistance de l'air, et le dessine pas à pas à dix pixels par"
-    "mètre pendant que deux repères suivent sa distance et sa hauteur."
-    "Une cible de largeur aléatoire peut être placée au sol : un tir qui y retombe"
-    "est salué d'un message. Le pointeur indique la position en mètres au-dessus de"
-    "la zone de dessin, et la couleur du tracé se choisit dans une liste.")
+    "Balistrophe shows the flight of a projectile launched on the Earth or on the"
+    "Moon, with or without air drag, and draws it tick by tick at ten pixels a"
+    "metre while two markers follow its distance and its height."
+    "A target of random width can be placed on the ground: a flight that lands on"
+    "it is congratulated. Over the drawing area the pointer reads out its position"
+    "in metres, and the colour of the trail is chosen from a list. The window's"
+    "words are French.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -58,8 +58,8 @@ at_exit 'rm -rf "$work_dir"'
 who_all=(program stock tuned bare)
 declare -A display
 for who in "${who_all[@]}"; do
-    xserver_start 190 289 3200x2000x24 10 "$work_dir/xvfb-$who.log" ||
-        { echo "measure_against_bare: no Xvfb would start from :190 to :289" >&2; exit 1; }
+    xserver_start 3200x2000x24 10 "$work_dir/xvfb-$who.log" ||
+        { echo "measure_against_bare: Xvfb would not start" >&2; exit 1; }
     display[$who]=$xserver_display
 done
 echo "Xvfb: program on ${display[program]}, stock on ${display[stock]}, tuned stock on ${display[tuned]}," \

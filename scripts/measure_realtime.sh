@@ -31,8 +31,8 @@ fi
 source "$root/tests/support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
-if ! xserver_start 190 289 1280x1024x24 10 "$work_dir/xvfb.log"; then
-    echo "measure_realtime: could not start Xvfb on any display from :190 to :289" >&2
+if ! xserver_start 1280x1024x24 10 "$work_dir/xvfb.log"; then
+    echo "measure_realtime: could not start Xvfb" >&2
     exit 1
 fi
 display=$xserver_display

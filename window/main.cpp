@@ -3,6 +3,7 @@
 #include "platform/text/locale_settings.h"
 #include "window/startup/display.h"
 #include "window/startup/font_configuration.h"
+#include "window/startup/information_options.h"
 #include "window/startup/lost_display.h"
 #include "window/startup/platform_start_guard.h"
 
@@ -15,6 +16,9 @@
 
 int main(int argc, char* argv[])
 {
+    if (startup::AnswerInformationOption(argc, argv, BALISTROPHE_VERSION)) {
+        return 0;
+    }
     startup::FontConfigurationReading fontConfiguration;
     const startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
     startup::DisplayCheck display{request};

@@ -42,8 +42,8 @@ at_exit 'rm -rf "$work_dir"'
 # started_display to its name once the server accepts connections.
 start_xvfb() {
     local screen=$1 log="$work_dir/xvfb-$1.log"
-    if ! xserver_start 390 489 "$screen" 30 "$log"; then
-        echo "no_display: FAIL: could not start Xvfb with screen $screen on any display from :390 to :489" >&2
+    if ! xserver_start "$screen" 30 "$log"; then
+        echo "no_display: FAIL: could not start Xvfb with screen $screen" >&2
         [ -s "$log" ] && tail -n 20 "$log" >&2
         return 1
     fi
@@ -53,7 +53,8 @@ start_xvfb() {
 failures=0
 
 # Runs the program with the given environment changes and arguments, in a clean environment for
-# everything Qt reads to choose its platform.
+# everything Qt reads to choose its platform (xserver.sh has cleared the desktop session's
+# settings, such as a desktop theme, which opens a display of its own).
 run_program() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
         XDG_RUNTIME_DIR="$runtime_dir" "$@" </dev/null
@@ -193,10 +194,12 @@ check_outlives_server() {
     report "$name" "$status" "$err" "${problems[@]}"
 }
 
-if ! dead=$(xserver_free 987 1087); then
-    echo "no_display: FAIL: found no free display number to try" >&2
+# A display on which no server runs, kept so while the script runs.
+if ! xserver_hold_dead_display "$work_dir"; then
+    echo "no_display: FAIL: found no display to try that has no server" >&2
     exit 1
 fi
+dead=$xserver_dead_display
 no_compositor="no Wayland compositor at $runtime_dir/wayland-0"
 
 if ! $xserver; then

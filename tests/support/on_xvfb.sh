@@ -16,7 +16,7 @@ work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 # -terminate ends the server when its last client goes, so it does not outlive a command that is
 # killed outright.
-xserver_start_or_exit "$name" 90 189 "${XVFB_SCREEN:-1280x1024x24}" 10 "$work_dir/xvfb.log" -terminate
+xserver_start_or_exit "$name" "${XVFB_SCREEN:-1280x1024x24}" 10 "$work_dir/xvfb.log" -terminate
 echo "$name: Xvfb on display $xserver_display"
 DISPLAY=$xserver_display QT_QPA_PLATFORM=xcb "$@"
 exit $?

@@ -624,6 +624,46 @@ private Q_SLOTS:
         QCOMPARE(form().chkair->isEnabled(), airEnabled);
     }
 
+    void planetArrowKeys_data()
+    {
+        QTest::addColumn<int>("focused");  // 1 "Terre", 2 "Lune"
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<float>("g");
+
+        using flight::kEarthGravity, flight::kMoonGravity;
+        QTest::newRow("Down on Terre") << 1 << int{Qt::Key_Down} << 2 << kMoonGravity;
+        QTest::newRow("Up on Lune") << 2 << int{Qt::Key_Up} << 1 << kEarthGravity;
+        // "Lune" is under "Terre": nothing lies above the one or below the other, nor beside
+        // either, and the choice does not wrap round.
+        QTest::newRow("Up on Terre") << 1 << int{Qt::Key_Up} << 1 << kSentinel;
+        QTest::newRow("Down on Lune") << 2 << int{Qt::Key_Down} << 2 << kSentinel;
+        QTest::newRow("Right on Terre") << 1 << int{Qt::Key_Right} << 1 << kSentinel;
+        QTest::newRow("Left on Terre") << 1 << int{Qt::Key_Left} << 1 << kSentinel;
+        QTest::newRow("Right on Lune") << 2 << int{Qt::Key_Right} << 2 << kSentinel;
+        QTest::newRow("Left on Lune") << 2 << int{Qt::Key_Left} << 2 << kSentinel;
+    }
+
+    // Up and Down move the focus between "Terre" and "Lune" and choose the one they reach.
+    void planetArrowKeys()
+    {
+        QFETCH(int, focused);
+        QFETCH(int, key);
+        QFETCH(int, chosen);
+        QFETCH(float, g);
+
+        QRadioButton* start = focused == 1 ? form().planet1 : form().planet2;
+        QTest::mouseClick(start, Qt::LeftButton);
+        start->setFocus();
+        Flight.g = kSentinel;
+        QTest::keyClick(start, static_cast<Qt::Key>(key));
+
+        QRadioButton* reached = chosen == 1 ? form().planet1 : form().planet2;
+        QVERIFY(reached->isChecked());
+        QVERIFY(reached->hasFocus());
+        QCOMPARE_EQ(Flight.g, g);
+    }
+
     void airCheckBox_data()
     {
         QTest::addColumn<bool>("withSpace");

@@ -1,9 +1,10 @@
-// What the platform relies on in Qt beyond its documented interface, as Qt 6.4.2 does it: how
-// Qt chooses its platform (platform/display.cpp does the same before the application starts),
-// the words of Qt's messages when a platform does not start (platform/platform_start_guard.cpp
-// reads them), and the paint-event attribute that platform/scaled_down_painting.cpp switches off
-// to render a widget from its own paint event. A failure here means that Qt changed: those files
-// must be checked against the new Qt.
+// What the program relies on in Qt beyond its documented interface, as Qt 6.4.2 does it: how
+// Qt chooses its platform (window/startup/display.cpp does the same before the application
+// starts), the words of Qt's messages when a platform does not start
+// (window/startup/platform_start_guard.cpp reads them), and the paint-event attribute that
+// platform/painting/scaled_down_painting.cpp switches off to render a widget from its own paint
+// event. A failure here means that this Qt behaves otherwise: those files must be checked
+// against it.
 //
 // The platform cases start this program again as a child that only builds a QGuiApplication,
 // with no display and an empty runtime folder, so that every platform it tries fails and says so.
@@ -225,8 +226,9 @@ private Q_SLOTS:
         QCOMPARE(RequestedIn(environment, arguments), platforms);
         const ChildStart start = StartChild(environment, arguments);
         QVERIFY2(PlatformsTried(start.lines) == platforms.split(u';'),
-                 qPrintable(QStringLiteral("Qt no longer chooses its platform as Qt 6.4.2 did (see "
-                                           "platform/display.cpp); it said:\n") +
+                 qPrintable(u"Qt "_s + QString::fromLatin1(qVersion()) +
+                            u" chooses its platform otherwise than window/startup/display.cpp, "
+                            u"written after Qt 6.4.2; it said:\n"_s +
                             start.lines.join(u'\n')));
     }
 
@@ -264,11 +266,14 @@ private Q_SLOTS:
 
         const ChildStart start = StartChild({QStringLiteral("QT_QPA_PLATFORM=") + platform}, {});
         const QString said = start.lines.join(u'\n');
-        const QString advice = QStringLiteral("\nQt's messages differ from Qt 6.4.2's, which "
-                                              "platform/platform_start_guard.cpp reads; it said:\n");
+        const QString advice =
+            u"\nQt "_s + QString::fromLatin1(qVersion()) +
+            u" words these messages otherwise than window/startup/platform_start_guard.cpp "
+            u"reads them (written after Qt 6.4.2); it said:\n"_s;
         QVERIFY2(start.lines.mid(0, expectedLines.size()) == expectedLines, qPrintable(advice + said));
+        // The installed plugins, whichever they are; names such as "wayland-egl" have hyphens.
         static const QRegularExpression installed{
-            QStringLiteral("\\nAvailable platform plugins are: [a-z0-9, ]*offscreen[a-z0-9, ]*\\.\\n")};
+            QStringLiteral("\\nAvailable platform plugins are: [a-z0-9_, -]*offscreen[a-z0-9_, -]*\\.\\n")};
         QVERIFY2(installed.match(said).hasMatch(), qPrintable(advice + said));
     }
 
@@ -304,8 +309,9 @@ private Q_SLOTS:
         qInstallMessageHandler(previous);
         button.removeEventFilter(&filter);
 
-        const QString advice = QStringLiteral(
-            "\nQt paints differently from Qt 6.4.2: check platform/scaled_down_painting.cpp. Messages:\n");
+        const QString advice = u"\nQt "_s + QString::fromLatin1(qVersion()) +
+                               u" paints otherwise than Qt 6.4.2: check "
+                               u"platform/painting/scaled_down_painting.cpp. Messages:\n"_s;
         QVERIFY2(filter.attributeWasOn, "Qt no longer sets WA_WState_InPaintEvent during a paint event");
         QVERIFY2(g_messages == warnings, qPrintable(advice + g_messages.join(u'\n')));
         QCOMPARE(filter.picture.size(), QSize(73, 28));

@@ -45,12 +45,25 @@ for entry in "$share"/applications/*.desktop; do
 done
 
 echo "== appstreamcli validate"
-# The home page address is the program's own and plain http; everything else must be clean.
+# The home page address is the program's own and plain http, and so is the screenshot's there;
+# everything else must be clean.
 for metainfo in "$share"/metainfo/*.metainfo.xml; do
-    appstreamcli validate --no-net --pedantic --strict --override=url-not-secure=pedantic \
+    appstreamcli validate --no-net --pedantic --strict \
+        --override=url-not-secure=pedantic,screenshot-media-url-not-secure=pedantic \
         "$metainfo" || fail "appstreamcli rejects $(basename "$metainfo")"
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "$(basename "$metainfo") does not name release $version"
+    # Software centres show the name in English unless a French one is asked for, the screenshot
+    # and who makes the program.
+    for line in '<name>Balistrophe</name>' '<name xml:lang="fr">Tir Balistrophe</name>' \
+        '<developer_name>Balistrophe developers</developer_name>' \
+        '<image type="source" width="790" height="496">http://balistrophe.example.org/docs/screenshot.png</image>'; do
+        grep -qF -- "$line" "$metainfo" || fail "$(basename "$metainfo") lacks $line"
+    done
+done
+for line in 'Name=Balistrophe' 'Name[fr]=Tir Balistrophe'; do
+    grep -qxF -- "$line" "$share"/applications/org.example.balistrophe.desktop ||
+        fail "the desktop entry lacks $line"
 done
 appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli rejects the installed tree"
 

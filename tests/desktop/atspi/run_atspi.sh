@@ -45,7 +45,7 @@ at_exit 'rm -rf "$work_dir"'
 # The accessibility bus launcher and registry connect to the server and leave again while the
 # program starts: -noreset keeps the server from resetting (and refusing the program) when they
 # were its last clients, and there is no -terminate.
-xserver_start_or_exit atspi 190 289 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
+xserver_start_or_exit atspi 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
 display=$xserver_display
 echo "atspi: Xvfb on display $display"
 if [ -n "$manager" ]; then

@@ -42,7 +42,7 @@ mkdir "$work_dir/locale"
 localedef -i fr_FR -f UTF-8 "$work_dir/locale/fr_FR.UTF-8" >"$work_dir/localedef.log" 2>&1 ||
     { cat "$work_dir/localedef.log" >&2; echo "orca: FAIL: cannot build the French locale" >&2; exit 1; }
 
-xserver_start_or_exit orca 290 389 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
+xserver_start_or_exit orca 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
 display=$xserver_display
 echo "orca: Xvfb on display $display"
 

@@ -35,7 +35,7 @@ source "$here/../../support/xserver.sh"
 work_dir=$(mktemp -d)
 at_exit 'rm -rf "$work_dir"'
 
-xserver_start_or_exit desktop 90 189 "${DESKTOP_SCREEN:-1280x800x24}" 10 "$work_dir/xvfb.log" -terminate
+xserver_start_or_exit desktop "${DESKTOP_SCREEN:-1280x800x24}" 10 "$work_dir/xvfb.log" -terminate
 display=$xserver_display
 
 mkdir -p "$work_dir/config" "$work_dir/runtime"
