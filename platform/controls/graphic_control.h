@@ -61,7 +61,8 @@ public:
     void movePointer(QPoint position);
 
     // Paints the control; the painter's origin is the control's top-left corner and it is
-    // clipped to the control's rectangle.
+    // clipped to the control's rectangle. Its pen, brush and font are as the control painted
+    // before left them: a control sets those it uses.
     virtual void paint(QPainter& painter) const = 0;
 
 Q_SIGNALS:

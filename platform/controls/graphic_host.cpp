@@ -48,24 +48,26 @@ GraphicControl* GraphicHost::uncoveredControlAt(QPoint point) const
     return surface_.childAt(point) == nullptr ? controlAt(point) : nullptr;
 }
 
+// Each control gets the painter as the last one left it but for its transform and clip, which
+// are set afresh: saving and restoring the painter's whole state around every control would cost
+// more than the painting of most of them.
 void GraphicHost::paint(QPainter& painter, const QRect& rect, const DeviceGrid& grid) const
 {
     const QTransform toPicture = grid.toPicture();
+    bool narrowed = false;
     for (const GraphicControl* control : controls_) {
         const QRect part = rect & control->bounds();
         if (!control->isVisible() || part.isEmpty()) {
             continue;
         }
-        painter.save();
+        painter.resetTransform();
         // A control that covers the whole rectangle needs no clip of its own.
-        if (part != rect) {
-            painter.resetTransform();
+        if (part != rect || narrowed) {
             painter.setClipRect(grid.pixels(part));
-            painter.setTransform(toPicture);
+            narrowed = part != rect;
         }
-        painter.translate(control->bounds().topLeft());
+        painter.setTransform(QTransform{toPicture}.translate(control->left(), control->top()));
         control->paint(painter);
-        painter.restore();
     }
 }
 
