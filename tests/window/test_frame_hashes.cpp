@@ -1,8 +1,9 @@
-// Every frame the window shows, as a hash of its device pixels, against the hashes of the frames
-// the window showed when they were last checked by eye: flights tick by tick with their markers
-// and a target, resizes, and the controls switched off and on. tests/window/CMakeLists.txt runs
-// it at each screen scale, each with its own list in tests/window/frame_hashes/. With
-// BALISTROPHE_WRITE_FRAME_HASHES naming a file, it writes the list there instead of comparing.
+// Every frame the window shows, grabbed and on the screen, as a hash of its device pixels, against
+// the hashes of the frames the program showed before its painting was last reworked: flights tick
+// by tick with their markers and a target, resizes, and controls switched off and on again.
+// tests/window/CMakeLists.txt runs it at each screen scale, each with its own list in
+// tests/window/frame_hashes/. With BALISTROPHE_WRITE_FRAME_HASHES naming a file, it writes the
+// list there instead of comparing: a change meant to alter pixels writes new lists.
 
 #include "platform/controls/color_box.h"
 #include "platform/controls/paint_box.h"
