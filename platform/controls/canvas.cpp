@@ -28,7 +28,7 @@ void Canvas::lineTo(int x, int y)
     // Qt draws both end pixels with a square cap; the end pixel is kept as it was, since a flat
     // cap would drop whichever end pixel comes last in Qt's own drawing direction.
     const QRect endPixel{to + origin, QSize{1, 1}};
-    owner_.container()->drawOnImage(drawable, endPixel, [&](QPainter& painter) {
+    owner_.container()->drawOnImage(drawable, endPixel, reach, [color, from, to, origin](QPainter& painter) {
         // At one device pixel per pixel a cosmetic pen gives the classic one-pixel line. Scaled
         // up, the line is as wide as a scaled pixel and runs through the centres of its pixels,
         // so it stays sharp. Scaled down, it stays one device pixel wide and runs between the
@@ -55,7 +55,6 @@ void Canvas::lineTo(int x, int y)
             }
             painter.drawLine(from, to);
         }
-        return reach;
     });
 }
 

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace platform {
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
@@ -76,14 +78,16 @@ QRegion Container::drawableIn(const QRect& clip) const
     return region;
 }
 
-void Container::drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw)
+void Container::drawOnImage(const QRect& clip, const QRect& kept, const QRect& reach,
+                            std::function<void(QPainter&)> draw)
 {
-    const QRegion allowed = drawableIn(clip);
+    QRegion allowed = drawableIn(clip);
     if (allowed.isEmpty()) {
         return;
     }
     layOutPicture();
-    const QRect touched = picture_.drawOn(allowed, kept, draw) & allowed.boundingRect();
+    const QRect touched = reach & allowed.boundingRect();
+    picture_.drawLater(std::move(allowed), kept, std::move(draw));
     if (!touched.isEmpty()) {
         update(touched);
     }
@@ -136,7 +140,7 @@ void Container::paintEvent(QPaintEvent* event)
 {
     layOutPicture();
     const QRegion& painted = event->region();
-    if (picture_.hasStale()) {
+    if (picture_.hasWork()) {
         picture_.renderStale(painted,
                              [this](QPainter& painter, const QRect& rect) { renderPart(painter, rect); });
     }

@@ -38,10 +38,12 @@ public:
     void invalidateRegion(const QRegion& region);
 
     // Draws into the picture, clipped to `clip` and to the parts of the container that no
-    // windowed child covers, then sends the rectangle `draw` answers it touched to the screen.
-    // The pixels of `kept` stay as they were. The painter works in the container's own pixels;
-    // on a scaled screen its transform carries the scale.
-    void drawOnImage(const QRect& clip, const QRect& kept, const std::function<QRect(QPainter&)>& draw);
+    // windowed child covers, and sends the part of `reach` so drawn on to the screen. The pixels
+    // of `kept` stay as they were. The painter works in the container's own pixels; on a scaled
+    // screen its transform carries the scale. The drawing is done by the time the picture next
+    // reaches the screen.
+    void drawOnImage(const QRect& clip, const QRect& kept, const QRect& reach,
+                     std::function<void(QPainter&)> draw);
 
     [[nodiscard]] GraphicHost& graphicHost() { return host_; }
     [[nodiscard]] GraphicControl* graphicControlAt(QPoint point) const { return host_.controlAt(point); }

@@ -2,12 +2,18 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace platform {
 
 void KeptPicture::layOut(const DeviceGrid& grid)
 {
     if (!image_.isNull() && grid == grid_) {
         return;
+    }
+    if (pending_) {
+        QPainter painter{&image_};
+        drawPending(painter);
     }
     const QRect pixels{QPoint{0, 0}, grid.pixelSize().expandedTo({1, 1})};
     QRegion fresh{QRect{QPoint{0, 0}, grid.size()}};
@@ -28,10 +34,11 @@ void KeptPicture::renderStale(const QRegion& region,
                               const std::function<void(QPainter&, const QRect&)>& render)
 {
     const QRegion due = region & stale_;
-    if (due.isEmpty()) {
+    if (due.isEmpty() && !pending_) {
         return;
     }
     QPainter painter{&image_};
+    drawPending(painter);
     const QTransform toPicture = grid_.toPicture();
     for (const QRect& rect : due) {
         painter.resetTransform();
@@ -42,28 +49,40 @@ void KeptPicture::renderStale(const QRegion& region,
     stale_ -= due;
 }
 
-QRect KeptPicture::drawOn(const QRegion& allowed, const QRect& kept,
-                          const std::function<QRect(QPainter&)>& draw)
+void KeptPicture::drawLater(QRegion allowed, const QRect& kept, std::function<void(QPainter&)> draw)
 {
+    if (pending_) {
+        QPainter painter{&image_};
+        drawPending(painter);
+    }
+    pending_ = Drawing{std::move(allowed), kept, std::move(draw)};
+}
+
+void KeptPicture::drawPending(QPainter& painter)
+{
+    if (!pending_) {
+        return;
+    }
+    const Drawing drawing = std::move(*pending_);
+    pending_.reset();
     // The kept pixels are put back afterwards rather than cut out of the clip: a clip with a hole
     // would make the painter clip every span of the drawing.
-    const QRect keptPixels = grid_.pixels(kept) & image_.rect();
+    const QRect keptPixels = grid_.pixels(drawing.kept) & image_.rect();
     const QImage keptImage = keptPixels.isEmpty() ? QImage{} : image_.copy(keptPixels);
-    QPainter painter{&image_};
-    if (allowed.rectCount() == 1) {
-        painter.setClipRect(grid_.pixels(allowed.boundingRect()));
+    if (drawing.allowed.rectCount() == 1) {
+        painter.setClipRect(grid_.pixels(drawing.allowed.boundingRect()));
     } else {
-        painter.setClipRegion(grid_.pixels(allowed));
+        painter.setClipRegion(grid_.pixels(drawing.allowed));
     }
     painter.setTransform(grid_.toPicture());
-    const QRect touched = draw(painter);
+    drawing.draw(painter);
+    painter.resetTransform();
+    painter.setClipping(false);
     if (!keptImage.isNull()) {
-        painter.resetTransform();
-        painter.setClipping(false);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(keptPixels.topLeft(), keptImage);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    return touched;
 }
 
 }  // namespace platform
