@@ -4,7 +4,6 @@
 #include "platform/accessibility/notice.h"
 #include "platform/controls/color_box.h"
 #include "platform/controls/glyph_button.h"
-#include "platform/controls/group_box.h"
 #include "platform/controls/keyboard_stand_in.h"
 #include "platform/controls/label.h"
 #include "platform/controls/option_buttons.h"
@@ -161,7 +160,7 @@ void TForm1::createPanelControls()
     ColorBox1->setGeometry(16, 257, 73, 22);
     ColorBox1->setSelected(clRed);
 
-    GroupBox1 = new GroupBox{QStringLiteral("Où ça?"), Panel1};
+    GroupBox1 = new QGroupBox{QStringLiteral("Où ça?"), Panel1};
     GroupBox1->setGeometry(16, 168, 73, 76);
     createGroupBoxControls();
 
@@ -255,8 +254,8 @@ void TForm1::connectEvents()
     chainTabOrder();
     onResize = [this](int width, int height) { onformresize(width, height); };
     onLocaleChange = [] { ReadLocaleSettings(); };
-    pic->onMouseMove = [this](QPoint position) { onpicmove(position); };
-    Image1->onClick = [this] { onrobclick(); };
+    connect(pic, &GraphicControl::pointerMoved, this, &TForm1::onpicmove);
+    connect(Image1, &GraphicControl::clicked, this, &TForm1::onrobclick);
     Timer1->onTimer = [this] { Timer1Timer(); };
 
     connect(vbar, &TrackBar::changed, this, &TForm1::vbarChange);

@@ -42,13 +42,13 @@ public:
     // The object lives exactly as long as its control: the control takes it away with itself.
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return control_->parent()->window()->windowHandle(); }
+    QWindow* window() const override { return control_->container()->window()->windowHandle(); }
 
     QAccessibleInterface* focusChild() const override { return nullptr; }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     QAccessibleInterface* parent() const override
     {
-        return QAccessible::queryAccessibleInterface(control_->parent());
+        return QAccessible::queryAccessibleInterface(control_->container());
     }
     QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -66,7 +66,7 @@ public:
     QRect rect() const override
     {
         const QRect bounds = control_->bounds();
-        return {control_->parent()->mapToGlobal(bounds.topLeft()), bounds.size()};
+        return {control_->container()->mapToGlobal(bounds.topLeft()), bounds.size()};
     }
 
     QAccessible::Role role() const override { return control_->accessibleRole(); }
@@ -74,8 +74,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !control_->isVisible() || !control_->parent()->isVisible();
-        state.disabled = !control_->parent()->isEnabled();
+        state.invisible = !control_->isVisible() || !control_->container()->isVisible();
+        state.disabled = !control_->container()->isEnabled();
         state.linked = role() == QAccessible::Link;
         state.readOnly = role() == QAccessible::StaticText;
         return state;
@@ -83,7 +83,7 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::ActionInterface && control_->onClick) {
+        if (type == QAccessible::ActionInterface && control_->takesClicks()) {
             return static_cast<QAccessibleActionInterface*>(this);
         }
         if (type == QAccessible::TextInterface && role() == QAccessible::StaticText) {
@@ -94,13 +94,13 @@ public:
 
     QStringList actionNames() const override
     {
-        return control_->onClick ? QStringList{pressAction()} : QStringList{};
+        return control_->takesClicks() ? QStringList{pressAction()} : QStringList{};
     }
 
     void doAction(const QString& actionName) override
     {
-        if (actionName == pressAction() && control_->onClick && control_->parent()->isEnabled()) {
-            control_->onClick();
+        if (actionName == pressAction() && control_->takesClicks() && control_->container()->isEnabled()) {
+            control_->click();
         }
     }
 
@@ -139,14 +139,14 @@ public:
 
     QStringList actionNames() const override
     {
-        return control()->onClick ? QStringList{pressAction()} << setFocusAction()
-                                  : QStringList{setFocusAction()};
+        return control()->takesClicks() ? QStringList{pressAction()} << setFocusAction()
+                                        : QStringList{setFocusAction()};
     }
 
     void doAction(const QString& actionName) override
     {
-        if (actionName == pressAction() && control()->onClick && widget()->isEnabled()) {
-            control()->onClick();
+        if (actionName == pressAction() && control()->takesClicks() && widget()->isEnabled()) {
+            control()->click();
         } else if (actionName == setFocusAction()) {
             widget()->setFocus(Qt::OtherFocusReason);
         }

@@ -9,7 +9,7 @@ namespace platform {
 class PaintBox;
 
 // The drawing surface of a paint box: a pen with a colour and a position that last for the
-// whole run, whatever repaints happen in between. Lines go straight onto the container's
+// whole run, whatever repaints happen in between. Lines go onto the container's
 // picture, clipped to the paint box, and are gone at the next repaint of the part they cross.
 class Canvas {
 public:

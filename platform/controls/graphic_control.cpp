@@ -1,20 +1,36 @@
 #include "graphic_control.h"
 
 #include "container.h"
+#include "graphic_host.h"
 #include "platform/accessibility/accessibility.h"
-#include "platform/painting/rect_area.h"
+
+#include <QMetaMethod>
 
 namespace platform {
 
-GraphicControl::GraphicControl(Container* parent) : parent_{parent}
+namespace {
+
+// How many pixels a rectangle holds: none when it is empty.
+long long AreaOf(const QRect& rect)
 {
-    parent_->addGraphicControl(this);
+    return rect.isEmpty() ? 0LL : static_cast<long long>(rect.width()) * rect.height();
+}
+
+}  // namespace
+
+GraphicControl::GraphicControl(Container* container) : QObject{container}, container_{container}
+{
+    container_->graphicHost().add(this);
 }
 
 GraphicControl::~GraphicControl()
 {
     ForgetAccessibleObject(this);
-    parent_->removeGraphicControl(this);
+    GraphicHost& host = container_->graphicHost();
+    host.remove(this);
+    if (!host.isClosing()) {
+        invalidate();
+    }
 }
 
 void GraphicControl::setBounds(const QRect& bounds)
@@ -29,9 +45,9 @@ void GraphicControl::setBounds(const QRect& bounds)
         // to repaint: the two rectangles' union covers no more than the two do.
         const QRect united = old | bounds_;
         if (AreaOf(united) == AreaOf(old) + AreaOf(bounds_) - AreaOf(old & bounds_)) {
-            parent_->invalidateRect(united);
+            container_->invalidateRect(united);
         } else {
-            parent_->invalidateRegion(QRegion{old} + bounds_);
+            container_->invalidateRegion(QRegion{old} + bounds_);
         }
     }
     NotifyAccessibleObject(this, QAccessible::LocationChanged);
@@ -52,7 +68,7 @@ void GraphicControl::setVisible(bool visible)
         return;
     }
     visible_ = visible;
-    parent_->invalidateRect(bounds_);
+    container_->invalidateRect(bounds_);
     NotifyAccessibleObject(this, visible_ ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
@@ -68,8 +84,23 @@ void GraphicControl::setAccessibleName(const QString& name)
 void GraphicControl::invalidate()
 {
     if (visible_) {
-        parent_->invalidateRect(bounds_);
+        container_->invalidateRect(bounds_);
     }
+}
+
+bool GraphicControl::takesClicks() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&GraphicControl::clicked));
+}
+
+void GraphicControl::click()
+{
+    Q_EMIT clicked();
+}
+
+void GraphicControl::movePointer(QPoint position)
+{
+    Q_EMIT pointerMoved(position);
 }
 
 }  // namespace platform

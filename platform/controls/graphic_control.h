@@ -1,31 +1,28 @@
 #pragma once
 
 #include <QAccessible>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
-#include <functional>
-
 class QPainter;
-class QTransform;
 
 namespace platform {
 
 class Container;
-class PixelBuffer;
 
 // A control without a window of its own: its container paints it, in creation order, into the
 // container's picture, and routes the pointer to it. Changing its bounds or visibility repaints
-// its old and new rectangles on the container.
-class GraphicControl {
-public:
-    explicit GraphicControl(Container* parent);
-    virtual ~GraphicControl();
-    GraphicControl(const GraphicControl&) = delete;
-    GraphicControl& operator=(const GraphicControl&) = delete;
+// its old and new rectangles on the container, which owns it.
+class GraphicControl : public QObject {
+    Q_OBJECT
 
-    [[nodiscard]] Container* parent() const { return parent_; }
+public:
+    explicit GraphicControl(Container* container);
+    ~GraphicControl() override;
+
+    [[nodiscard]] Container* container() const { return container_; }
 
     [[nodiscard]] QRect bounds() const { return bounds_; }
     [[nodiscard]] int left() const { return bounds_.left(); }
@@ -56,37 +53,31 @@ public:
     [[nodiscard]] const QString& accessibleDescription() const { return accessibleDescription_; }
     void setAccessibleDescription(const QString& description);
 
-    // The name its form knows it by, as a widget's QObject::objectName; not shown to anyone.
-    [[nodiscard]] const QString& objectName() const { return objectName_; }
-    void setObjectName(const QString& name) { objectName_ = name; }
-
-    // Pointer events, in the control's own coordinates.
-    std::function<void(QPoint)> onMouseMove;
-    std::function<void()> onClick;
+    // Whether anything listens to the control's clicks.
+    [[nodiscard]] bool takesClicks() const;
+    // Clicks the control, as the pointer, the keyboard or assistive technology does.
+    void click();
+    // Tells the control the pointer moved to `position`, in its own coordinates.
+    void movePointer(QPoint position);
 
     // Paints the control; the painter's origin is the control's top-left corner and it is
-    // clipped to the control's rectangle.
+    // clipped to the control's rectangle. Its pen, brush and font are as the control painted
+    // before left them: a control sets those it uses.
     virtual void paint(QPainter& painter) const = 0;
 
-    // Paints the control without a painter, straight into its container's picture, where
-    // `toDevice` maps the control's pixels onto the picture's device pixels; only the pixels of
-    // `deviceClip` may change. A control that cannot leaves the picture as it was and answers
-    // false: it is then painted with a painter.
-    virtual bool paintPixels(PixelBuffer& /*picture*/, const QTransform& /*toDevice*/,
-                             const QRect& /*deviceClip*/) const
-    {
-        return false;
-    }
+Q_SIGNALS:
+    // Pointer events, in the control's own coordinates.
+    void pointerMoved(QPoint position);
+    void clicked();
 
 private:
-    Container* parent_;
+    Container* container_;
     QRect bounds_;
     bool visible_ = true;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
     QAccessible::Role accessibleRole_ = QAccessible::NoRole;
     QString accessibleName_;
     QString accessibleDescription_;
-    QString objectName_;
 };
 
 }  // namespace platform

@@ -20,7 +20,7 @@ std::unordered_map<const GraphicControl*, KeyboardStandIn*>& StandIns()
 
 }  // namespace
 
-KeyboardStandIn::KeyboardStandIn(GraphicControl* control) : QWidget{control->parent()}, control_{control}
+KeyboardStandIn::KeyboardStandIn(GraphicControl* control) : QWidget{control->container()}, control_{control}
 {
     InstallAccessibleObjects();
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -47,8 +47,8 @@ void KeyboardStandIn::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (!event->isAutoRepeat() && control_->onClick) {
-            control_->onClick();
+        if (!event->isAutoRepeat()) {
+            control_->click();
         }
         event->accept();
         return;

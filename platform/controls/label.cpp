@@ -64,12 +64,12 @@ QStringList Label::lines() const
     if (!wordWrap_) {
         return {caption_};
     }
-    return WrapAtSpaces(caption_, QFontMetrics{parent()->font()}, width());
+    return WrapAtSpaces(caption_, QFontMetrics{container()->font()}, width());
 }
 
 void Label::adjustBounds()
 {
-    const QFontMetrics metrics{parent()->font()};
+    const QFontMetrics metrics{container()->font()};
     const QStringList text = lines();
     int widest = 0;
     for (const QString& line : text) {
@@ -85,9 +85,9 @@ void Label::paint(QPainter& painter) const
     if (!transparent_) {
         painter.fillRect(QRect{0, 0, width(), height()}, color_.resolve());
     }
-    painter.setFont(parent()->font());
+    painter.setFont(container()->font());
     painter.setPen(colors::clWindowText.resolve());
-    const QFontMetrics metrics{parent()->font()};
+    const QFontMetrics metrics{container()->font()};
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (alignment_ == Alignment::Right) {
         horizontal = Qt::AlignRight;

@@ -15,6 +15,8 @@ enum class Alignment { Left, Right, Center };
 // breaks the text at spaces within its current width (a longer word stands on a line of its own)
 // and then takes the width of its longest line and the height of all its lines.
 class Label : public GraphicControl {
+    Q_OBJECT
+
 public:
     explicit Label(Container* parent);
 

@@ -1,7 +1,6 @@
 #include "option_buttons.h"
 
 #include <QMouseEvent>
-#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -15,13 +14,6 @@ void CheckBox::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-void CheckBox::paintEvent(QPaintEvent* event)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    looks_.paint(*this, *event, option, [&] { QCheckBox::paintEvent(event); });
-}
-
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{text, parent}
 {
 }
@@ -29,13 +21,6 @@ RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{te
 void RadioButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-}
-
-void RadioButton::paintEvent(QPaintEvent* event)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    looks_.paint(*this, *event, option, [&] { QRadioButton::paintEvent(event); });
 }
 
 }  // namespace platform

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "look_cache.h"
-
 #include <QCheckBox>
 #include <QRadioButton>
 
 namespace platform {
 
 // The check box and the radio button as the desktop's own behave: the second press of a double
-// click is no second click, so a double click toggles a check box once. Each keeps its last few
-// looks, so that looking so again is a copy.
+// click is no second click, so a double click toggles a check box once.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 
@@ -18,10 +15,6 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    LookCache looks_;
 };
 
 class RadioButton : public QRadioButton {
@@ -32,10 +25,6 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    LookCache looks_;
 };
 
 }  // namespace platform

@@ -8,6 +8,8 @@ namespace platform {
 // A drawing area with no picture of its own: it shows its container's background, and whatever
 // its canvas draws until that part is repainted.
 class PaintBox : public GraphicControl {
+    Q_OBJECT
+
 public:
     explicit PaintBox(Container* parent) : GraphicControl{parent}, canvas_{*this}
     {
@@ -17,11 +19,6 @@ public:
     [[nodiscard]] Canvas& canvas() { return canvas_; }
 
     void paint(QPainter& /*painter*/) const override {}
-    bool paintPixels(PixelBuffer& /*picture*/, const QTransform& /*toDevice*/,
-                     const QRect& /*deviceClip*/) const override
-    {
-        return true;
-    }
 
 private:
     Canvas canvas_;

@@ -9,6 +9,8 @@ namespace platform {
 // A picture with a canvas of its own, made at the control's size. When transparent, the pixels
 // of the colour of its bottom-left pixel are not drawn and the container shows through.
 class Picture : public GraphicControl {
+    Q_OBJECT
+
 public:
     explicit Picture(Container* parent);
 

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -58,13 +57,6 @@ void PushButton::changeEvent(QEvent* event)
     if (window()->focusWidget() == focusTakenBy_ && isVisible()) {
         setFocus(Qt::OtherFocusReason);
     }
-}
-
-void PushButton::paintEvent(QPaintEvent* event)
-{
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    looks_.paint(*this, *event, option, [&] { QPushButton::paintEvent(event); });
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "look_cache.h"
-
 #include <QPointer>
 #include <QPushButton>
 
@@ -11,8 +9,7 @@ namespace platform {
 // click it, without it being anybody's default button. The second press of a double click is no
 // second click. A button that loses the focus because it
 // is disabled (Qt then moves the focus on to the next control) takes it back when it is enabled
-// again, unless the focus has been put elsewhere meanwhile. It keeps its last few looks, so that
-// looking so again is a copy.
+// again, unless the focus has been put elsewhere meanwhile.
 class PushButton : public QPushButton {
     Q_OBJECT
 
@@ -25,10 +22,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
-    LookCache looks_;
     bool focusLostToDisabling_ = false;
     QPointer<QWidget> focusTakenBy_;
 };

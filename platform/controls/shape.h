@@ -15,8 +15,11 @@
 namespace platform {
 
 // A rectangle or an ellipse with a one-pixel outline, filled with its brush unless the brush
-// is clear.
+// is clear. It keeps the last few looks it was painted in as small pictures, so that a marker
+// moving on its rail is a copy.
 class Shape : public GraphicControl {
+    Q_OBJECT
+
 public:
     enum class Kind { Rectangle, Ellipse };
 
@@ -28,51 +31,34 @@ public:
     void setBrush(std::optional<Color> brush) { brush_ = brush; }
 
     void paint(QPainter& painter) const override;
-    bool paintPixels(PixelBuffer& picture, const QTransform& toDevice,
-                     const QRect& deviceClip) const override;
 
 private:
-    // What decides which device pixels the shape covers.
-    struct CoverageKey {
+    // Everything the shape's device pixels depend on but which whole device pixel its corner
+    // falls on.
+    struct Look {
         Kind kind = Kind::Rectangle;
-        bool filled = false;
         QSize size;
+        QColor pen;
+        std::optional<QColor> brush;
         qreal scaleX = 1;
         qreal scaleY = 1;
         // Where the corner falls within its device pixel.
         qreal fractionX = 0;
         qreal fractionY = 0;
-        bool operator==(const CoverageKey&) const = default;
+        bool operator==(const Look&) const = default;
     };
-    // The device pixels of the outline and of the inside, with the corner's device pixel at 0.
-    struct Coverage {
-        std::vector<QRect> pen;
-        std::vector<QRect> brush;
-        QRect bounds;
-        // The shape in those colours, on a clear picture covering `bounds`.
-        const QImage& pictureIn(const QColor& penColor, const std::optional<QColor>& brushColor);
+    // The shape drawn in a look on a clear picture, whose corner pixel lies at `corner` from the
+    // device pixel where the shape's corner falls.
+    struct KeptLook {
         QImage picture;
-        std::pair<QColor, std::optional<QColor>> pictureColors;
+        QPoint corner;
     };
 
-    // The coverage of the shape where `toDevice` puts it, and the whole device pixels by which
-    // it is shifted; none where its pixels cannot be worked out once for all (a transform that
-    // is not a plain scale, colours that let the picture show through, an empty shape).
-    struct Placed {
-        Coverage* coverage = nullptr;
-        QPoint wholeShift;
-        QColor pen;
-        std::optional<QColor> brush;
-    };
-    [[nodiscard]] std::optional<Placed> placedAt(const QTransform& toDevice) const;
+    [[nodiscard]] const KeptLook& keptLook(const Look& look) const;
+    [[nodiscard]] static KeptLook drawn(const Look& look);
+    static void paintShape(QPainter& painter, const Look& look);
 
-    void paintDirectly(QPainter& painter) const;
-    static void paintShape(QPainter& painter, Kind kind, QSize size, const QColor& penColor,
-                           const std::optional<QColor>& brushColor);
-    [[nodiscard]] Coverage& coverageFor(const CoverageKey& key) const;
-    [[nodiscard]] static Coverage coverageOf(const CoverageKey& key);
-
-    mutable std::vector<std::pair<CoverageKey, Coverage>> coverages_;
+    mutable std::vector<std::pair<Look, KeptLook>> looks_;
     Kind kind_ = Kind::Rectangle;
     Color pen_ = colors::clBlack;
     std::optional<Color> brush_ = colors::clWhite;

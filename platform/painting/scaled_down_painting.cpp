@@ -1,7 +1,5 @@
 #include "scaled_down_painting.h"
 
-#include "platform/controls/container.h"
-
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -32,7 +30,7 @@ bool ScaledDownPainting::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->devicePixelRatioF() >= 1.0 || qobject_cast<Container*>(widget) != nullptr ||
+    if (widget->devicePixelRatioF() >= 1.0 || widget->inherits("platform::Container") ||
         rendering_.contains(widget)) {
         return false;
     }

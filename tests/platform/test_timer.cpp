@@ -1,6 +1,7 @@
 // The timer's shortest interval: what the timer really asks Qt for, without waiting for a tick.
 
 #include "platform/system/timer.h"
+#include "support/timer_switches.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -27,8 +28,6 @@ class TimerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { platform::Timer::LiftShortestInterval(false); }
-
     void shortRequestsAreRaisedToTenMilliseconds_data()
     {
         QTest::addColumn<int>("requested");
@@ -51,7 +50,7 @@ private Q_SLOTS:
         QFETCH(bool, lifted);
         QFETCH(int, expected);
 
-        platform::Timer::LiftShortestInterval(lifted);
+        const test_support::ShortestIntervalLifted lift{lifted};
         platform::Timer timer{nullptr};
         timer.setInterval(requested);
         timer.setEnabled(true);

@@ -20,6 +20,7 @@
 #include "support/launched_flight.h"
 #include "support/offscreen_platform.h"
 #include "support/pixels.h"
+#include "support/timer_switches.h"
 #include "support/window_fixture.h"
 #include "window/open_link.h"
 
@@ -121,9 +122,6 @@ public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
-    // Flights run by the window's own timer need not play in real time here.
-    void initTestCase() { platform::Timer::LiftShortestInterval(true); }
-
     void cleanup()
     {
         platform::SetDecimalPointReader(nullptr);
@@ -610,6 +608,10 @@ private Q_SLOTS:
         QTest::keyClick(window->comcls, Qt::Key_Space);
         QCOMPARE(PixelsOfColour(window->renderedImage(), area, red), 0);
     }
+
+private:
+    // Flights run by the window's own timer need not play in real time here.
+    test_support::ShortestIntervalLifted lifted_;
 };
 
 QTEST_MAIN(EnvironmentsTest)

@@ -15,6 +15,7 @@
 #include "support/launched_flight.h"
 #include "support/modal_boxes.h"
 #include "support/offscreen_platform.h"
+#include "support/timer_switches.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractButton>
@@ -317,6 +318,8 @@ public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
+    // Flights run by the window's own timer need not play in real time here.
+    test_support::ShortestIntervalLifted lifted_;
     std::unique_ptr<ShownWindow> window_;
 
     TForm1& form() const { return *window_->form; }
@@ -408,18 +411,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QApplication::setApplicationName(QStringLiteral("Balistrophe"));
-        // Flights run by the window's own timer need not play in real time here.
-        platform::Timer::LiftShortestInterval(true);
-    }
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Balistrophe")); }
 
-    void cleanup()
-    {
-        platform::Timer::RefuseTimers(false);
-        window_.reset();
-    }
+    void cleanup() { window_.reset(); }
 
     void flightDrawsItsTrail_data()
     {
@@ -948,26 +942,27 @@ private Q_SLOTS:
     {
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
-        platform::Timer::RefuseTimers(true);
         {
-            BoxCloser closer{&f};
-            QTest::mouseClick(f.comstart, Qt::LeftButton);
-            QCOMPARE(closer.seen.size(), size_t{1});
-            const SeenBox& box = closer.seen.front();
-            QCOMPARE(box.text, QStringLiteral("Pas assez de timers disponibles."));
-            QCOMPARE(box.title, QApplication::applicationName());
-            QCOMPARE(box.icon, QMessageBox::Critical);
-            QCOMPARE(box.buttonCount, qsizetype{1});
-            QCOMPARE(box.modality, Qt::ApplicationModal);
-            QVERIFY(box.ownedByNoWindow);
+            const test_support::TimersRefused refused;
+            {
+                BoxCloser closer{&f};
+                QTest::mouseClick(f.comstart, Qt::LeftButton);
+                QCOMPARE(closer.seen.size(), size_t{1});
+                const SeenBox& box = closer.seen.front();
+                QCOMPARE(box.text, QStringLiteral("Pas assez de timers disponibles."));
+                QCOMPARE(box.title, QApplication::applicationName());
+                QCOMPARE(box.icon, QMessageBox::Critical);
+                QCOMPARE(box.buttonCount, qsizetype{1});
+                QCOMPARE(box.modality, Qt::ApplicationModal);
+                QVERIFY(box.ownedByNoWindow);
+            }
+            verifyIdle();
+            QVERIFY(f.planet1->isEnabled());
+            QTest::qWait(50);
+            QCOMPARE(Flight.x, 0.0F);
+            QVERIFY(PenPixels(f, window.screen()).empty());
         }
-        verifyIdle();
-        QVERIFY(f.planet1->isEnabled());
-        QTest::qWait(50);
-        QCOMPARE(Flight.x, 0.0F);
-        QVERIFY(PenPixels(f, window.screen()).empty());
 
-        platform::Timer::RefuseTimers(false);
         int ticks = 0;
         flyWithTimer(ticks);
         if (QTest::currentTestFailed()) {

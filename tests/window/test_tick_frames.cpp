@@ -1,11 +1,10 @@
 // The frames a flight leaves, painted a tick at a time, against the same window repainted whole:
 // the background, the rails, the markers and the panel come out the same to the device pixel,
 // however many ticks have moved the markers, at every screen scale this executable runs at
-// (tests/window/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25). And the
-// pixels written straight into the window's picture, the trail included, against those Qt's
-// painter draws.
+// (tests/window/CMakeLists.txt runs it again with QT_SCALE_FACTOR at 2, 1.5 and 1.25), on the
+// screen itself too; and the window rendered onto another picture, the trail included, as it
+// shows on its own.
 
-#include "platform/controls/container.h"
 #include "platform/controls/paint_box.h"
 #include "platform/controls/shape.h"
 #include "platform/controls/track_bar.h"
@@ -90,18 +89,10 @@ void Fly(TForm1& form, int speed, int elevation, bool moon, bool target, int tic
     }
 }
 
-enum class Seen { Grabbed, OnScreen };
-
-QImage Flown(int speed, int elevation, bool moon, bool target, int ticks, Seen seen = Seen::Grabbed)
+// What the screen itself shows, from the window's backing store: on X, the server's pixels.
+QImage OnScreen(TForm1& form)
 {
-    ShownWindow window;
-    TForm1& form = *window.form;
-    Fly(form, speed, elevation, moon, target, ticks);
-    if (seen == Seen::OnScreen) {
-        // What the screen itself shows, from the window's backing store: on X, the server's pixels.
-        return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    return window.screen();
+    return form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -158,7 +149,7 @@ private Q_SLOTS:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    void straightPixelsMatchThePainter_data()
+    void screenMatchesAWholeRepaint_data()
     {
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("elevation");
@@ -173,11 +164,13 @@ private Q_SLOTS:
         QTest::newRow("30 m/s at 89°, landed") << 30 << 89 << false << false << 700;
         // Out through the top and back: lines that start or end off the picture.
         QTest::newRow("35 m/s at 80°, landed") << 35 << 80 << false << false << 703;
-        // Segments longer than any kept line shape, and off the window's right edge.
+        // Long segments, and off the window's right edge.
         QTest::newRow("100 m/s at 10° on the Moon, 150 ticks") << 100 << 10 << true << false << 150;
     }
 
-    void straightPixelsMatchThePainter()
+    // The frames as the screen shows them, from Qt's backing store (on X, tests/window/CMakeLists.txt
+    // runs this on an Xvfb), against the same window repainted whole but for its drawing area.
+    void screenMatchesAWholeRepaint()
     {
         QFETCH(int, speed);
         QFETCH(int, elevation);
@@ -185,42 +178,26 @@ private Q_SLOTS:
         QFETCH(bool, target);
         QFETCH(int, ticks);
 
-        const QImage straight = Flown(speed, elevation, moon, target, ticks);
-        platform::Container::setStraightPixelWrites(false);
-        const QImage painted = Flown(speed, elevation, moon, target, ticks);
-        platform::Container::setStraightPixelWrites(true);
+        ShownWindow window;
+        TForm1& form = *window.form;
+        Fly(form, speed, elevation, moon, target, ticks);
+        const QImage ticked = OnScreen(form);
+        QVERIFY(!ticked.isNull());
 
-        const QString difference = FirstDifference(
-            straight, painted, {QStringLiteral("written straight"), QStringLiteral("painted")});
+        const QRect area = form.pic->bounds();
+        const QRect all = form.rect();
+        form.invalidateRect({all.left(), all.top(), all.width(), area.top() - all.top()});
+        form.invalidateRect({all.left(), area.bottom() + 1, all.width(), all.bottom() - area.bottom()});
+        form.invalidateRect({all.left(), area.top(), area.left() - all.left(), area.height()});
+        form.invalidateRect({area.right() + 1, area.top(), all.right() - area.right(), area.height()});
+        QCoreApplication::processEvents();
+        const QString difference = FirstDifference(ticked, OnScreen(form));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    // The frames as the screen shows them, where Qt's backing store is a picture the window's
-    // pictures are copied into straight (on X, tests/window/CMakeLists.txt runs this on an Xvfb).
-    void screenMatchesThePainter_data() { straightPixelsMatchThePainter_data(); }
-
-    void screenMatchesThePainter()
-    {
-        QFETCH(int, speed);
-        QFETCH(int, elevation);
-        QFETCH(bool, moon);
-        QFETCH(bool, target);
-        QFETCH(int, ticks);
-
-        const QImage straight = Flown(speed, elevation, moon, target, ticks, Seen::OnScreen);
-        platform::Container::setStraightPixelWrites(false);
-        const QImage painted = Flown(speed, elevation, moon, target, ticks, Seen::OnScreen);
-        platform::Container::setStraightPixelWrites(true);
-
-        QVERIFY(!straight.isNull());
-        const QString difference = FirstDifference(
-            straight, painted, {QStringLiteral("copied straight"), QStringLiteral("painted")});
-        QVERIFY2(difference.isEmpty(), qPrintable(difference));
-    }
-
-    // The window's pictures copied straight onto another picture, the landed flight's trail
-    // included, against the painter drawing them there.
-    void copiedPicturesMatchThePainter()
+    // The window's pictures drawn onto another picture, the landed flight's trail included, as
+    // the window shows them on its own.
+    void renderedPicturesMatchTheWindow()
     {
         ShownWindow window;
         TForm1& form = *window.form;
@@ -230,14 +207,18 @@ private Q_SLOTS:
             form.Timer1Timer();
             QCoreApplication::processEvents();
         }
-        const QImage copied = RenderedAt(form);
-        platform::Container::setStraightPixelWrites(false);
-        const QImage painted = RenderedAt(form);
-        platform::Container::setStraightPixelWrites(true);
-
-        QCOMPARE(copied.pixel(7 + 100, 5 + 100), qRgb(0xEF, 0xEF, 0xEF));
+        const QImage rendered = RenderedAt(form);
+        QCOMPARE(rendered.pixel(7 + 100, 5 + 100), qRgb(0xEF, 0xEF, 0xEF));
+        const qreal ratio = form.devicePixelRatioF();
+        const QPointF margin = QPointF{7, 5} * ratio;
+        if (margin != QPointF{margin.toPoint()}) {
+            QSKIP("the margin does not fall on whole device pixels at this scale");
+        }
+        const QImage shown = window.screen();
+        const QImage part =
+            rendered.copy(QRect{margin.toPoint(), shown.size()}).convertToFormat(QImage::Format_RGB32);
         const QString difference =
-            FirstDifference(copied, painted, {QStringLiteral("copied straight"), QStringLiteral("painted")});
+            FirstDifference(part, shown, {QStringLiteral("rendered elsewhere"), QStringLiteral("shown")});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };

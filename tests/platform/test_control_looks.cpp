@@ -1,13 +1,13 @@
-// Buttons, check boxes, radio buttons and group boxes keep their looks and, looking the same
-// again over the same pixels, are copied from what they kept: each picture must be the one a
-// control that never painted before paints in the same state over the same pixels.
+// Buttons, check boxes, radio buttons and group boxes put back in a state, as a flight disables
+// and enables them again, look as a control that never painted before looks in that state over
+// the same pixels; a style that animates its controls is followed at every paint.
 
-#include "platform/controls/group_box.h"
 #include "platform/controls/option_buttons.h"
 #include "platform/controls/push_button.h"
 #include "support/offscreen_platform.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
@@ -94,14 +94,14 @@ private:
 
 Q_DECLARE_METATYPE(Maker)
 
-class LookCacheTest : public QObject {
+class ControlLooksTest : public QObject {
     Q_OBJECT
 
 public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
-    void keptLooksMatchFreshPaints_data()
+    void looksMatchFreshControls_data()
     {
         QTest::addColumn<Maker>("make");
 
@@ -112,10 +112,10 @@ private Q_SLOTS:
         QTest::newRow("radio button") << Maker{
             [](const QString& text) { return std::make_unique<platform::RadioButton>(text, nullptr); }};
         QTest::newRow("group box") << Maker{
-            [](const QString& text) { return std::make_unique<platform::GroupBox>(text, nullptr); }};
+            [](const QString& text) { return std::make_unique<QGroupBox>(text, nullptr); }};
     }
 
-    void keptLooksMatchFreshPaints()
+    void looksMatchFreshControls()
     {
         QFETCH(Maker, make);
 
@@ -129,11 +129,11 @@ private Q_SLOTS:
             {true, false, qRgb(0, 0, 128), "Start"},        {true, false, qRgb(255, 255, 255), "Start"},
             {false, false, qRgb(255, 255, 255), "Start"},
         };
-        const std::unique_ptr<QWidget> kept = Made(make, steps[0]);
+        const std::unique_ptr<QWidget> control = Made(make, steps[0]);
         int index = 0;
         for (const Step& step : steps) {
-            PutIn(*kept, step);
-            const QImage painted = PaintedOver(*kept, step.under);
+            PutIn(*control, step);
+            const QImage painted = PaintedOver(*control, step.under);
             const std::unique_ptr<QWidget> fresh = Made(make, step);
             const QImage expected = PaintedOver(*fresh, step.under);
             QVERIFY2(painted == expected, qPrintable(QStringLiteral("step %1").arg(index)));
@@ -146,8 +146,8 @@ private Q_SLOTS:
     }
 
     // A style that draws a control differently from one paint to the next, as a desktop's
-    // animated style does, is painted afresh every time.
-    void anAnimatedStyleIsNeverCopied()
+    // animated style does, is followed every time.
+    void anAnimatedStyleIsFollowed()
     {
         AnimatedStyle style;
         platform::PushButton button{QStringLiteral("Start"), nullptr};
@@ -160,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LookCacheTest)
-#include "test_look_cache.moc"
+QTEST_MAIN(ControlLooksTest)
+#include "test_control_looks.moc"

@@ -1,0 +1,88 @@
+#include "kept_picture.h"
+
+#include <QPainter>
+
+#include <utility>
+
+namespace platform {
+
+void KeptPicture::layOut(const DeviceGrid& grid)
+{
+    if (!image_.isNull() && grid == grid_) {
+        return;
+    }
+    if (pending_) {
+        QPainter painter{&image_};
+        drawPending(painter);
+    }
+    const QRect pixels{QPoint{0, 0}, grid.pixelSize().expandedTo({1, 1})};
+    QRegion fresh{QRect{QPoint{0, 0}, grid.size()}};
+    if (!image_.isNull() && grid.toPicture() == grid_.toPicture()) {
+        image_ = image_.copy(pixels);
+        fresh -= QRect{QPoint{0, 0}, grid_.size()};
+    } else {
+        image_ = QImage{pixels.size(), QImage::Format_RGB32};
+    }
+    grid_ = grid;
+    stale_ += fresh;
+}
+
+// Each rectangle is rendered under a rectangular clip of its own: the painter then cuts every
+// outline down to the rectangle before drawing it, where a clip region with many rectangles would
+// have it walk the whole outline.
+void KeptPicture::renderStale(const QRegion& region,
+                              const std::function<void(QPainter&, const QRect&)>& render)
+{
+    const QRegion due = region & stale_;
+    if (due.isEmpty() && !pending_) {
+        return;
+    }
+    QPainter painter{&image_};
+    drawPending(painter);
+    const QTransform toPicture = grid_.toPicture();
+    for (const QRect& rect : due) {
+        painter.resetTransform();
+        painter.setClipRect(grid_.pixels(rect));
+        painter.setTransform(toPicture);
+        render(painter, rect);
+    }
+    stale_ -= due;
+}
+
+void KeptPicture::drawLater(QRegion allowed, const QRect& kept, std::function<void(QPainter&)> draw)
+{
+    if (pending_) {
+        QPainter painter{&image_};
+        drawPending(painter);
+    }
+    pending_ = Drawing{std::move(allowed), kept, std::move(draw)};
+}
+
+void KeptPicture::drawPending(QPainter& painter)
+{
+    if (!pending_) {
+        return;
+    }
+    const Drawing drawing = std::move(*pending_);
+    pending_.reset();
+    // The kept pixels are put back afterwards rather than cut out of the clip: a clip with a hole
+    // would make the painter clip every span of the drawing.
+    const QRect keptPixels = grid_.pixels(drawing.kept) & image_.rect();
+    const QImage keptImage = keptPixels.isEmpty() ? QImage{} : image_.copy(keptPixels);
+    if (drawing.allowed.rectCount() == 1) {
+        painter.setClipRect(grid_.pixels(drawing.allowed.boundingRect()));
+    } else {
+        painter.setClipRegion(grid_.pixels(drawing.allowed));
+    }
+    painter.setTransform(grid_.toPicture());
+    drawing.draw(painter);
+    painter.resetTransform();
+    painter.setClipping(false);
+    if (!keptImage.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(keptPixels.topLeft(), keptImage);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/painting/device_grid.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+
+namespace platform {
+
+// What a windowed control shows, kept as one picture in device pixels, and the parts of it that
+// are out of date. Its rectangles are in the control's own pixels, which its grid lays onto the
+// picture's device pixels.
+class KeptPicture {
+public:
+    [[nodiscard]] const QImage& image() const { return image_; }
+    [[nodiscard]] const DeviceGrid& grid() const { return grid_; }
+
+    // Lays the picture out on `grid`. On the same device pixel grid, a picture that changed its
+    // size keeps its pixels where it still shows; everything else is then out of date.
+    void layOut(const DeviceGrid& grid);
+
+    void markStale(const QRegion& region) { stale_ += region; }
+    // Whether a part is out of date or a drawing waits.
+    [[nodiscard]] bool hasWork() const { return !stale_.isEmpty() || pending_.has_value(); }
+
+    // Brings the part of `region` that is out of date up to date, after the drawing that waits:
+    // `render` is given a painter on the picture, which draws in the control's own pixels clipped
+    // to the device pixels of each rectangle in turn, and that rectangle.
+    void renderStale(const QRegion& region, const std::function<void(QPainter&, const QRect&)>& render);
+
+    // Draws on the picture with `draw`, in the control's own pixels, clipped to `allowed`; the
+    // pixels of `kept` stay as they were. The drawing waits for the painter that next brings the
+    // picture up to date, which it spares starting a painter of its own; meanwhile nothing else
+    // draws on the picture, and a second drawing has the first done first.
+    void drawLater(QRegion allowed, const QRect& kept, std::function<void(QPainter&)> draw);
+
+private:
+    struct Drawing {
+        QRegion allowed;
+        QRect kept;
+        std::function<void(QPainter&)> draw;
+    };
+    void drawPending(QPainter& painter);
+
+    QImage image_;
+    DeviceGrid grid_;
+    QRegion stale_;
+    std::optional<Drawing> pending_;
+};
+
+}  // namespace platform
