@@ -10,10 +10,15 @@ packages=(g++ cmake make qt6-base-dev libxcb1-dev libfontconfig-dev fonts-dejavu
 # client of it, the screen reader Orca with a speech server and a sound library that can play to
 # nowhere, the French locale's sources, the memory checker, the benchmarks, the style checkers,
 # the package checkers, the SVG renderer that draws the theme icons, and a second CPU.
+# The desktops people use: GNOME's and KDE's managers on X (KWin with the decoration that draws
+# its frame), the Wayland compositors that run headless (with Xwayland and Qt's Wayland plugin),
+# and Qt's GTK theme with a dark desktop theme.
 packages+=(xvfb xauth x11-utils libx11-dev libxtst-dev openbox xfwm4 dbus dbus-x11 at-spi2-core orca
            speech-dispatcher speech-dispatcher-audio-plugins libao4 locales
            python3-pyatspi valgrind libbenchmark-dev clang-format clang-tidy lintian
-           desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static)
+           desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static
+           mutter kwin-x11 kwin-style-breeze kwin-wayland weston xwayland qt6-wayland
+           qt6-gtk-platformtheme gnome-themes-extra)
 
 missing=()
 for package in "${packages[@]}"; do

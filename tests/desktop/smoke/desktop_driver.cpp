@@ -185,6 +185,20 @@ public:
         return text(*check, "_NET_WM_NAME").value_or("(unnamed)");
     }
 
+    // The window of the running manager: the owner of the screen's manager selection (WM_S0).
+    // A manager holds it for as long as it runs, and a new one takes it over from the one it
+    // replaces; the check window of _NET_SUPPORTING_WM_CHECK is no sure sign, as mutter's old
+    // instance deletes the root's property on its way out after the new one has set it.
+    std::optional<Window> manager() const
+    {
+        const std::string selection = "WM_S" + std::to_string(DefaultScreen(display_));
+        const Window owner = XGetSelectionOwner(display_, atom(selection.c_str()));
+        if (owner == None) {
+            return std::nullopt;
+        }
+        return owner;
+    }
+
     // The window by which the running manager announces itself; none once it has gone, though it
     // may leave the root's property behind.
     std::optional<Window> managerCheck() const
@@ -495,7 +509,7 @@ private:
     // behind.
     [[nodiscard]] std::optional<Look> look() const
     {
-        if (!desktop_.managerCheck()) {
+        if (!desktop_.manager()) {
             return Look{desktop_.client(window_), {}};
         }
         const auto extents = desktop_.extents(window_);
@@ -680,24 +694,24 @@ private:
             }
         };
         // A new manager may get the window ids of one that has gone, so it is told apart by the
-        // gap between them, or by its check window.
-        const auto before = desktop_.managerCheck();
+        // gap between them, or by its selection window.
+        const auto before = desktop_.manager();
         auto managesAnew = [&] {
             return desktop_.extents(window_).has_value() && desktop_.client(window_) != Rect{};
         };
         if (change == "replace") {
             run("replace");
             await("a new manager", [&] {
-                const auto check = desktop_.managerCheck();
-                return check && check != before && managesAnew();
+                const auto owner = desktop_.manager();
+                return owner && owner != before && managesAnew();
             });
             return;
         }
         run("kill");
-        await("the manager gone", [&] { return !desktop_.managerCheck(); });
+        await("the manager gone", [&] { return !desktop_.manager(); });
         if (change == "kill-start") {
             run("start");
-            await("a new manager", [&] { return desktop_.managerCheck() && managesAnew(); });
+            await("a new manager", [&] { return desktop_.manager() && managesAnew(); });
         }
     }
 
