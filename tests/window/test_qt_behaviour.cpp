@@ -268,7 +268,7 @@ private Q_SLOTS:
                                               "platform/platform_start_guard.cpp reads; it said:\n");
         QVERIFY2(start.lines.mid(0, expectedLines.size()) == expectedLines, qPrintable(advice + said));
         static const QRegularExpression installed{
-            QStringLiteral("\\nAvailable platform plugins are: [a-z0-9, ]*offscreen[a-z0-9, ]*\\.\\n")};
+            QStringLiteral("\\nAvailable platform plugins are: [a-z0-9, -]*offscreen[a-z0-9, -]*\\.\\n")};
         QVERIFY2(installed.match(said).hasMatch(), qPrintable(advice + said));
     }
 
