@@ -15,7 +15,10 @@
 // --expect X,Y,W,H gives the outer geometry of the first show (centred 790 x 496 by default; any
 // with "any"),
 // --scale N the program's QT_SCALE_FACTOR, --no-manager a bare server, and each --arg one more
-// argument for the program.
+// argument for the program. Under a compositor's Xwayland, --no-drag leaves out the drags of the
+// title bar (XTest's pointer does not reach the compositor), and --no-frame-report takes a manager
+// that reports no frame (weston's) as one whose frame cannot be known: the window is then checked
+// for what can be seen of it, on screen and closed.
 //
 // Usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] [options]
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
@@ -414,6 +417,8 @@ struct Options {
     int scale = 1;
     bool manager = true;
     bool checkFirstShown = true;
+    bool drags = true;
+    bool frameReported = true;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -485,7 +490,8 @@ public:
         try {
             window_ = waitForWindow();
             checkFirstShown();
-            const Move move = static_cast<Move>(number % 3);
+            const Move move = options_.drags ? static_cast<Move>(number % 3)
+                                             : (number % 2 == 0 ? Move::Pager : Move::Configure);
             // Half the starts are maximised before anybody has moved the window.
             if (number % 2 == 0) {
                 moveBy(move, -180, -110);
@@ -506,10 +512,10 @@ public:
 
 private:
     // With no manager running the window has no frame, whatever a manager that has gone left
-    // behind.
+    // behind; under one that reports none, it is taken to have none.
     [[nodiscard]] std::optional<Look> look() const
     {
-        if (!desktop_.manager()) {
+        if (!desktop_.manager() || !options_.frameReported) {
             return Look{desktop_.client(window_), {}};
         }
         const auto extents = desktop_.extents(window_);
@@ -882,7 +888,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     auto usage = [] {
         std::fprintf(stderr, "usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] "
-                             "[--expect X,Y,W,H] [--scale N] [--no-manager] [--arg ARG]...\n");
+                             "[--expect X,Y,W,H] [--scale N] [--no-manager] [--no-drag] "
+                             "[--no-frame-report] [--arg ARG]...\n");
         return 2;
     };
     if (argc < 2) {
@@ -895,6 +902,14 @@ int main(int argc, char** argv)
         const std::string option = argv[i];
         if (option == "--no-manager") {
             options.manager = false;
+            continue;
+        }
+        if (option == "--no-drag") {
+            options.drags = false;
+            continue;
+        }
+        if (option == "--no-frame-report") {
+            options.frameReported = false;
             continue;
         }
         if (i + 1 >= argc) {
