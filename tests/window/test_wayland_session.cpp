@@ -19,13 +19,14 @@ class Environment {
 public:
     explicit Environment(const QStringList& settings)
     {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                                 "XDG_SESSION_TYPE"}) {
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
             saved_.emplace_back(name, qgetenv(name));
             qunsetenv(name);
         }
         for (const QString& setting : settings) {
-            qputenv(setting.section(u'=', 0, 0).toLatin1().constData(), setting.section(u'=', 1).toLocal8Bit());
+            qputenv(setting.section(u'=', 0, 0).toLatin1().constData(),
+                    setting.section(u'=', 1).toLocal8Bit());
         }
     }
 
@@ -63,14 +64,13 @@ private Q_SLOTS:
         const QStringList xFirst{u"-platform"_s, u"xcb;wayland"_s};
         QTest::newRow("X only") << QStringList{u"DISPLAY=:5"_s} << QStringList{} << u"xcb"_s << QStringList{};
         QTest::newRow("nothing set") << QStringList{} << QStringList{} << u"xcb"_s << QStringList{};
-        QTest::newRow("Wayland with Xwayland")
-            << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY=:5"_s} << QStringList{} << u"xcb;wayland"_s
-            << xFirst;
+        QTest::newRow("Wayland with Xwayland") << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY=:5"_s}
+                                               << QStringList{} << u"xcb;wayland"_s << xFirst;
         QTest::newRow("a Wayland session with Xwayland")
-            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"DISPLAY=:5"_s} << QStringList{} << u"xcb;wayland"_s
-            << xFirst;
-        QTest::newRow("Wayland without X")
-            << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s} << QStringList{} << u"wayland;xcb"_s << QStringList{};
+            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"DISPLAY=:5"_s} << QStringList{}
+            << u"xcb;wayland"_s << xFirst;
+        QTest::newRow("Wayland without X") << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s} << QStringList{}
+                                           << u"wayland;xcb"_s << QStringList{};
         QTest::newRow("Wayland with an empty DISPLAY")
             << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY="_s} << QStringList{} << u"wayland;xcb"_s
             << QStringList{};
@@ -86,14 +86,12 @@ private Q_SLOTS:
         QTest::newRow("an empty QT_QPA_PLATFORM")
             << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY=:5"_s, u"QT_QPA_PLATFORM="_s}
             << QStringList{} << u"xcb;wayland"_s << xFirst;
-        QTest::newRow("-platform wayland")
-            << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY=:5"_s}
-            << QStringList{u"-platform"_s, u"wayland"_s} << u"wayland"_s
-            << QStringList{u"-platform"_s, u"wayland"_s};
-        QTest::newRow("--platform wayland")
-            << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"DISPLAY=:5"_s}
-            << QStringList{u"--platform"_s, u"wayland"_s} << u"wayland"_s
-            << QStringList{u"--platform"_s, u"wayland"_s};
+        QTest::newRow("-platform wayland") << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY=:5"_s}
+                                           << QStringList{u"-platform"_s, u"wayland"_s} << u"wayland"_s
+                                           << QStringList{u"-platform"_s, u"wayland"_s};
+        QTest::newRow("--platform wayland") << QStringList{u"XDG_SESSION_TYPE=wayland"_s, u"DISPLAY=:5"_s}
+                                            << QStringList{u"--platform"_s, u"wayland"_s} << u"wayland"_s
+                                            << QStringList{u"--platform"_s, u"wayland"_s};
         QTest::newRow("other arguments kept")
             << QStringList{u"WAYLAND_DISPLAY=wayland-9"_s, u"DISPLAY=:5"_s}
             << QStringList{u"-reverse"_s, u"extra"_s} << u"xcb;wayland"_s

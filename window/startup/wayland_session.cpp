@@ -7,8 +7,8 @@ namespace {
 // Where RequestedPlatform names a Wayland session as the reason for Qt's choice.
 bool ChosenByWaylandSession(const PlatformRequest& request)
 {
-    return request.platforms == "wayland;xcb" &&
-           (request.platformSource == "XDG_SESSION_TYPE=wayland" || request.platformSource == "WAYLAND_DISPLAY");
+    return request.platforms == "wayland;xcb" && (request.platformSource == "XDG_SESSION_TYPE=wayland" ||
+                                                  request.platformSource == "WAYLAND_DISPLAY");
 }
 
 }  // namespace
