@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace platform {
 
@@ -19,7 +20,9 @@ void CheckBox::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    looks_.paint(*this, *event, option, [&] { QCheckBox::paintEvent(event); });
+    option.palette = marks_.applied(option.palette);
+    looks_.paint(*this, *event, option,
+                 [&] { QStylePainter{this}.drawControl(QStyle::CE_CheckBox, option); });
 }
 
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{text, parent}
@@ -35,7 +38,9 @@ void RadioButton::paintEvent(QPaintEvent* event)
 {
     QStyleOptionButton option;
     initStyleOption(&option);
-    looks_.paint(*this, *event, option, [&] { QRadioButton::paintEvent(event); });
+    option.palette = marks_.applied(option.palette);
+    looks_.paint(*this, *event, option,
+                 [&] { QStylePainter{this}.drawControl(QStyle::CE_RadioButton, option); });
 }
 
 }  // namespace platform

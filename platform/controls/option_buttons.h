@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look_cache.h"
+#include "visible_marks.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -9,7 +10,7 @@ namespace platform {
 
 // The check box and the radio button as the desktop's own behave: the second press of a double
 // click is no second click, so a double click toggles a check box once. Each keeps its last few
-// looks, so that looking so again is a copy.
+// looks, so that looking so again is a copy, and keeps its box or circle visible on a dark palette.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 
@@ -22,6 +23,7 @@ protected:
 
 private:
     LookCache looks_;
+    VisibleMarks marks_;
 };
 
 class RadioButton : public QRadioButton {
@@ -36,6 +38,7 @@ protected:
 
 private:
     LookCache looks_;
+    VisibleMarks marks_;
 };
 
 }  // namespace platform
