@@ -90,7 +90,8 @@ private Q_SLOTS:
         // The tick marks lie in the bottom rows of a horizontal bar (66 x 29) and the right-hand
         // columns of the vertical one (29 x 46); the box and the circle at the left of their
         // controls. On the window's grey of 50 the marks are drawn at 171, the box's edge at 189
-        // and the circle's at 148 at the most; in the style's own shades they differ from it by 16 at most.
+        // and the circle's at 148 at the most; in the style's own shades they would differ from
+        // it by 16 at the most.
         QTest::newRow("speed's tick marks") << QStringLiteral("vbar") << QRect{0, 22, 66, 7} << 100;
         QTest::newRow("elevation's tick marks") << QStringLiteral("abar") << QRect{0, 22, 66, 7} << 100;
         QTest::newRow("altitude's tick marks") << QStringLiteral("altbar") << QRect{23, 0, 6, 46} << 100;
