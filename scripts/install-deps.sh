@@ -20,14 +20,18 @@ quick_packages=(python3 valgrind dbus libxtst-dev)
 # Every test: an X server and a lister of its windows, window managers, the accessibility bus
 # and a client of it, the screen reader Orca with a speech server and a sound library that can
 # play to nowhere, the French locale's sources, the benchmarks, the style checkers, the package
-# checkers, the SVG renderer that draws the theme icons, a second CPU, and Qt's Wayland plug-in,
-# which desktops have and the package recommends, and the
-# Windows cross compiler with the 64-bit wine that runs its programs.
+# checkers, the SVG renderer that draws the theme icons, a second CPU, and the Windows cross
+# compiler with the 64-bit wine that runs its programs. Then the desktops people use: GNOME's and
+# KDE's managers on X (KWin with the decoration that draws its frame), the Wayland compositors
+# that run headless (with Xwayland and Qt's Wayland plug-in, which the package recommends), and
+# Qt's GTK theme with a dark desktop theme.
 test_packages=(xvfb xauth x11-utils openbox xfwm4 dbus-x11 at-spi2-core orca
                speech-dispatcher speech-dispatcher-audio-plugins libao4 locales
                python3-pyatspi libbenchmark-dev clang-format clang-tidy lintian
                desktop-file-utils appstream librsvg2-bin g++-aarch64-linux-gnu qemu-user-static
-               qt6-wayland)
+               g++-mingw-w64-x86-64-win32 wine wine64
+               mutter kwin-x11 kwin-style-breeze kwin-wayland weston xwayland qt6-wayland
+               qt6-gtk-platformtheme gnome-themes-extra)
 
 case $1 in
     run) packages=("${run_packages[@]}") ;;

@@ -7,6 +7,7 @@
 #include "window/startup/information_options.h"
 #include "window/startup/lost_display.h"
 #include "window/startup/platform_start_guard.h"
+#include "window/startup/wayland_session.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,7 +22,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     startup::FontConfigurationReading fontConfiguration;
-    const startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
+    startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
+    startup::ApplicationArguments arguments{argc, argv, request};
     startup::DisplayCheck display{request};
     if (!display.problem().empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", display.problem().c_str());
@@ -29,7 +31,7 @@ int main(int argc, char* argv[])
     }
 
     startup::PlatformStartGuard guard{request};
-    QApplication application{argc, argv};
+    QApplication application{arguments.count(), arguments.values()};
     display.end();
     if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());

@@ -1,6 +1,8 @@
 #include "option_buttons.h"
 
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace platform {
 
@@ -14,6 +16,14 @@ void CheckBox::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
+void CheckBox::paintEvent(QPaintEvent* /*event*/)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = marks_.applied(option.palette);
+    QStylePainter{this}.drawControl(QStyle::CE_CheckBox, option);
+}
+
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{text, parent}
 {
 }
@@ -21,6 +31,14 @@ RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{te
 void RadioButton::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
+}
+
+void RadioButton::paintEvent(QPaintEvent* /*event*/)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.palette = marks_.applied(option.palette);
+    QStylePainter{this}.drawControl(QStyle::CE_RadioButton, option);
 }
 
 }  // namespace platform

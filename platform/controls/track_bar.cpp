@@ -1,10 +1,12 @@
 #include "track_bar.h"
 
 #include "platform/accessibility/accessibility.h"
+#include "visible_marks.h"
 
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +15,8 @@ namespace platform {
 
 namespace {
 
-// The application's style with a thumb of the track bar's length.
+// The application's style with a thumb of the track bar's length, and tick marks that stand out
+// from the window on a dark palette too.
 class ThumbLengthStyle : public QProxyStyle {
 public:
     ThumbLengthStyle() : QProxyStyle{QStyleFactory::create(QApplication::style()->name())} {}
@@ -25,6 +28,37 @@ public:
         }
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+
+    // On a dark palette the tick marks are drawn in a pass of their own, with the marks' palette:
+    // drawn in one pass after the groove they would take the groove's outline, the darker of the
+    // window's shade and the highlight's, which on a dark window is at best a dark blue. The groove
+    // and the thumb keep their look.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_Slider || slider == nullptr || (option->subControls & SC_SliderTickmarks) == 0 ||
+            !VisibleMarks::Needed(slider->palette)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider part{*slider};
+        part.subControls = slider->subControls & SC_SliderGroove;
+        QProxyStyle::drawComplexControl(control, &part, painter, widget);
+        // With the focus the style would draw the marks in the highlight's shade too; the thumb
+        // shows the focus.
+        part.subControls = SC_SliderTickmarks;
+        part.palette = marks_.applied(slider->palette);
+        part.state &= ~State_HasFocus;
+        QProxyStyle::drawComplexControl(control, &part, painter, widget);
+        part.subControls = slider->subControls & ~(SC_SliderGroove | SC_SliderTickmarks);
+        part.palette = slider->palette;
+        part.state = slider->state;
+        QProxyStyle::drawComplexControl(control, &part, painter, widget);
+    }
+
+private:
+    mutable VisibleMarks marks_;
 };
 
 }  // namespace

@@ -15,7 +15,10 @@
 // --expect X,Y,W,H gives the outer geometry of the first show (centred 790 x 496 by default; any
 // with "any"),
 // --scale N the program's QT_SCALE_FACTOR, --no-manager a bare server, and each --arg one more
-// argument for the program.
+// argument for the program. Under a compositor's Xwayland, --no-drag leaves out the drags of the
+// title bar (XTest's pointer does not reach the compositor), and --no-frame-report takes a manager
+// that reports no frame (weston's) as one whose frame cannot be known: the window is then checked
+// for what can be seen of it, on screen and closed.
 //
 // Usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] [options]
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
@@ -183,6 +186,20 @@ public:
             return std::nullopt;
         }
         return text(*check, "_NET_WM_NAME").value_or("(unnamed)");
+    }
+
+    // The window of the running manager: the owner of the screen's manager selection (WM_S0).
+    // A manager holds it for as long as it runs, and a new one takes it over from the one it
+    // replaces; the check window of _NET_SUPPORTING_WM_CHECK is no sure sign, as mutter's old
+    // instance deletes the root's property on its way out after the new one has set it.
+    std::optional<Window> manager() const
+    {
+        const std::string selection = "WM_S" + std::to_string(DefaultScreen(display_));
+        const Window owner = XGetSelectionOwner(display_, atom(selection.c_str()));
+        if (owner == None) {
+            return std::nullopt;
+        }
+        return owner;
     }
 
     // The window by which the running manager announces itself; none once it has gone, though it
@@ -400,6 +417,8 @@ struct Options {
     int scale = 1;
     bool manager = true;
     bool checkFirstShown = true;
+    bool drags = true;
+    bool frameReported = true;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -471,7 +490,8 @@ public:
         try {
             window_ = waitForWindow();
             checkFirstShown();
-            const Move move = static_cast<Move>(number % 3);
+            const Move move = options_.drags ? static_cast<Move>(number % 3)
+                                             : (number % 2 == 0 ? Move::Pager : Move::Configure);
             // Half the starts are maximised before anybody has moved the window.
             if (number % 2 == 0) {
                 moveBy(move, -180, -110);
@@ -492,10 +512,10 @@ public:
 
 private:
     // With no manager running the window has no frame, whatever a manager that has gone left
-    // behind.
+    // behind; under one that reports none, it is taken to have none.
     [[nodiscard]] std::optional<Look> look() const
     {
-        if (!desktop_.managerCheck()) {
+        if (!desktop_.manager() || !options_.frameReported) {
             return Look{desktop_.client(window_), {}};
         }
         const auto extents = desktop_.extents(window_);
@@ -680,24 +700,24 @@ private:
             }
         };
         // A new manager may get the window ids of one that has gone, so it is told apart by the
-        // gap between them, or by its check window.
-        const auto before = desktop_.managerCheck();
+        // gap between them, or by its selection window.
+        const auto before = desktop_.manager();
         auto managesAnew = [&] {
             return desktop_.extents(window_).has_value() && desktop_.client(window_) != Rect{};
         };
         if (change == "replace") {
             run("replace");
             await("a new manager", [&] {
-                const auto check = desktop_.managerCheck();
-                return check && check != before && managesAnew();
+                const auto owner = desktop_.manager();
+                return owner && owner != before && managesAnew();
             });
             return;
         }
         run("kill");
-        await("the manager gone", [&] { return !desktop_.managerCheck(); });
+        await("the manager gone", [&] { return !desktop_.manager(); });
         if (change == "kill-start") {
             run("start");
-            await("a new manager", [&] { return desktop_.managerCheck() && managesAnew(); });
+            await("a new manager", [&] { return desktop_.manager() && managesAnew(); });
         }
     }
 
@@ -868,7 +888,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     auto usage = [] {
         std::fprintf(stderr, "usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] "
-                             "[--expect X,Y,W,H] [--scale N] [--no-manager] [--arg ARG]...\n");
+                             "[--expect X,Y,W,H] [--scale N] [--no-manager] [--no-drag] "
+                             "[--no-frame-report] [--arg ARG]...\n");
         return 2;
     };
     if (argc < 2) {
@@ -881,6 +902,14 @@ int main(int argc, char** argv)
         const std::string option = argv[i];
         if (option == "--no-manager") {
             options.manager = false;
+            continue;
+        }
+        if (option == "--no-drag") {
+            options.drags = false;
+            continue;
+        }
+        if (option == "--no-frame-report") {
+            options.frameReported = false;
             continue;
         }
         if (i + 1 >= argc) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts, replaces or kills the window manager of a desktop test.
-# Usage: manager.sh <work_dir> <openbox|xfwm4> <start|replace|kill|stop>
+# Usage: manager.sh <work_dir> <openbox|xfwm4|mutter|kwin_x11> <start|replace|kill|stop>
 # Each manager runs in a session of its own, whose group holds it, its bus and its helpers; the
 # groups are listed in <work_dir>/manager.pids, so that `kill` and `stop` reach every manager
 # started so far. `kill` ends them with SIGKILL, as a crash would, and returns once they are gone;
@@ -16,6 +16,8 @@ start() {
     case "$manager" in
     openbox) setsid openbox --sm-disable "$@" >>"$log" 2>&1 </dev/null & ;;
     xfwm4) setsid xfwm4 --compositor=off --sm-client-disable "$@" >>"$log" 2>&1 </dev/null & ;;
+    mutter) setsid mutter --x11 --sm-disable "$@" >>"$log" 2>&1 </dev/null & ;;
+    kwin_x11) setsid kwin_x11 "$@" >>"$log" 2>&1 </dev/null & ;;
     *)
         echo "desktop: unknown window manager $manager" >&2
         exit 2
@@ -45,7 +47,7 @@ replace) start --replace ;;
 kill) end_all KILL ;;
 stop) end_all TERM ;;
 *)
-    echo "usage: manager.sh <work_dir> <openbox|xfwm4> <start|replace|kill|stop>" >&2
+    echo "usage: manager.sh <work_dir> <openbox|xfwm4|mutter|kwin_x11> <start|replace|kill|stop>" >&2
     exit 2
     ;;
 esac

@@ -2,14 +2,14 @@
 # Runs the desktop driver against a fresh X server (Xvfb, 1280 x 800 unless DESKTOP_SCREEN says
 # otherwise, e.g. 640x480x24) with a real window manager, or none, and passes its exit status
 # through.
-# Usage: run_desktop.sh <openbox|xfwm4|none> <desktop_driver> <balistrophe> [driver options...]
+# Usage: run_desktop.sh <openbox|xfwm4|mutter|kwin_x11|none> <desktop_driver> <balistrophe> [driver options...]
 # The manager and the program run with no settings of the user's (an empty configuration folder)
 # and on a D-Bus session bus of their own, which xfwm4's settings daemon needs. The driver gets
 # DESKTOP_MANAGER, a command that starts, replaces or kills the manager (see manager.sh).
 set -u
 
 if [ $# -lt 3 ]; then
-    echo "usage: run_desktop.sh <openbox|xfwm4|none> <desktop_driver> <balistrophe> [driver options...]" >&2
+    echo "usage: run_desktop.sh <openbox|xfwm4|mutter|kwin_x11|none> <desktop_driver> <balistrophe> [driver options...]" >&2
     exit 2
 fi
 manager=$1
