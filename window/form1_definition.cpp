@@ -253,11 +253,11 @@ void TForm1::chainTabOrder()
 void TForm1::connectEvents()
 {
     chainTabOrder();
-    onResize = [this](int width, int height) { onformresize(width, height); };
-    onLocaleChange = [] { ReadLocaleSettings(); };
+    connect(this, &Form::outerSizeChanged, this, &TForm1::onformresize);
+    connect(this, &Form::localeChanged, this, [] { ReadLocaleSettings(); });
     pic->onMouseMove = [this](QPoint position) { onpicmove(position); };
     Image1->onClick = [this] { onrobclick(); };
-    Timer1->onTimer = [this] { Timer1Timer(); };
+    connect(Timer1, &Timer::fired, this, &TForm1::Timer1Timer);
 
     connect(vbar, &TrackBar::changed, this, &TForm1::vbarChange);
     connect(abar, &TrackBar::changed, this, &TForm1::abarChange);

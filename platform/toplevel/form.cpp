@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "desktop_pixels.h"
+#include "device_pixels.h"
 #include "platform/controls/graphic_control.h"
 #include "platform/painting/scaled_down_painting.h"
 #include "platform/painting/scaling.h"
@@ -13,7 +15,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -27,10 +28,9 @@ using namespace std::chrono_literals;
 constexpr auto kFrameAnswerWait = 1s;
 
 // A manager that is starting may read a request (a new geometry, the first map) and then wait for
-// its next event before it acts on it; after each request of ours it is given events this long
-// after, doubling, this many times, which covers a start of several seconds on a busy machine.
-// Whether the window has what was asked cannot tell: it may still have it from before.
-constexpr auto kFirstReminder = 50ms;
+// its next event before it acts on it: each request of ours is followed by a request for the
+// frame, which is such an event, and while the window is not yet where it was asked, each report
+// of the manager is answered with another, this many times at most.
 constexpr int kReminders = 8;
 // How many times a geometry asked for is asked again when the window is found elsewhere.
 constexpr int kInsistences = 3;
@@ -71,28 +71,49 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     font.setPixelSize(ScaledBy(kDesignFontPixels, logicalDpiY(), 96));
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
+    watchScreens();
     limitToDesktop();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::virtualGeometryChanged, this, &Form::limitToDesktop);
-    }
     resize(designOuterSize_);
     frameAwaited_.setSingleShot(true);
     frameAwaited_.setInterval(kFrameAnswerWait);
     connect(&frameAwaited_, &QTimer::timeout, this, &Form::showNow);
-    reminder_.setSingleShot(true);
-    connect(&reminder_, &QTimer::timeout, this, &Form::remindManager);
     limitCheck_.setSingleShot(true);
     limitCheck_.setInterval(0);
     connect(&limitCheck_, &QTimer::timeout, this, &Form::keepWithinLimit);
 }
 
+// The desktop's size is followed as the window system tells of its changes: a monitor added,
+// removed, moved or resized.
+void Form::watchScreens()
+{
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::virtualGeometryChanged, this, &Form::limitToDesktop, Qt::UniqueConnection);
+        connect(screen, &QScreen::geometryChanged, this, &Form::limitToDesktop, Qt::UniqueConnection);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        limitToDesktop();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Form::limitToDesktop, Qt::QueuedConnection);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &Form::limitToDesktop);
+}
+
 // As on the desktop the window was designed for, the client area is at most as large as the whole
-// desktop, so that the outer size is at most the desktop and the frame.
+// desktop, to the device pixel, so that the outer size is at most the desktop and the frame.
 void Form::limitToDesktop()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        setMaximumSize(screen->virtualGeometry().size().expandedTo({1, 1}));
+    const QRect desktop = DesktopInDevicePixels();
+    if (!desktop.isEmpty()) {
+        setMaximumSize(LogicalWithin(desktop.width(), ratio()), LogicalWithin(desktop.height(), ratio()));
     }
+}
+
+qreal Form::ratio() const
+{
+    return UsableRatio(devicePixelRatio());
 }
 
 void Form::scaleToFont()
@@ -111,29 +132,31 @@ QMargins Form::frame() const
     return frame_ ? frame_->margins() : QMargins{};
 }
 
-QSize Form::frameExtra() const
-{
-    const QMargins margins = frame();
-    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
-}
-
+// Client and frame are added in device pixels, where the frame need not be a whole number of the
+// toolkit's pixels.
 QSize Form::outerSize() const
 {
-    return size() + frameExtra();
+    const QMargins margins = frame();
+    const qreal ratio = this->ratio();
+    return {LogicalNearest(DevicePixels(width(), ratio) + margins.left() + margins.right(), ratio),
+            LogicalNearest(DevicePixels(height(), ratio) + margins.top() + margins.bottom(), ratio)};
 }
 
 void Form::setOuterSize(QSize size)
 {
-    resize((size - frameExtra()).expandedTo({1, 1}));
+    const QMargins margins = frame();
+    const qreal ratio = this->ratio();
+    resize(LogicalWithin(DevicePixels(size.width(), ratio) - margins.left() - margins.right(), ratio),
+           LogicalWithin(DevicePixels(size.height(), ratio) - margins.top() - margins.bottom(), ratio));
 }
 
 void Form::watchFrame()
 {
     winId();
     frame_ = new WindowFrame{windowHandle()};
-    frame_->onReport = [this] { frameReported(); };
+    connect(frame_, &WindowFrame::reported, this, &Form::frameReported);
     // Gone from the server, the window cannot be shown again: the program ends as when it is closed.
-    frame_->onDestroyed = [this] { close(); };
+    connect(frame_, &WindowFrame::windowDestroyed, this, &Form::close);
 }
 
 // The first show asks the window manager for its frame and waits for the answer in the event loop,
@@ -168,6 +191,7 @@ void Form::frameReported()
     }
     followFrame();
     notifyResize();
+    remindManager();
 }
 
 void Form::placeOnDesktop()
@@ -175,8 +199,7 @@ void Form::placeOnDesktop()
     if (!frame_) {
         watchFrame();
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    placement_.emplace(designOuterSize_, screen != nullptr ? screen->availableGeometry() : QRect{});
+    placement_.emplace(designOuterSize_, DesktopInDevicePixels(), ratio());
     frameSeen_ = frame();
     askForClient(*placement_->follow(frameSeen_));
 }
@@ -198,31 +221,28 @@ void Form::askForClient(const QRect& client)
     insistencesLeft_ = kInsistences;
     setGeometry(client);
     remindersLeft_ = kReminders;
-    reminder_.start(kFirstReminder);
+    remindManager();
 }
 
 // Asking the manager for its frame again gives it an event, on which it also acts on what it has
 // left waiting; its answer is a report like any other.
 void Form::remindManager()
 {
-    if (!frame_ || !placement_ || !placement_->following()) {
+    if (!frame_ || !placement_ || !placement_->following() || !clientAsked_ || geometry() == *clientAsked_ ||
+        remindersLeft_ <= 0) {
         return;
     }
+    --remindersLeft_;
     frame_->askForFrame();
-    if (--remindersLeft_ > 0) {
-        reminder_.start(reminder_.intervalAsDuration() * 2);
-    }
 }
 
-// Calls onResize once for each outer size the window takes.
+// Tells of each outer size the window takes once.
 void Form::notifyResize()
 {
     const QSize outer = outerSize();
     if (outer != outerNotified_) {
         outerNotified_ = outer;
-        if (onResize) {
-            onResize(outer.width(), outer.height());
-        }
+        Q_EMIT outerSizeChanged(outer.width(), outer.height());
     }
 }
 
@@ -292,7 +312,7 @@ void Form::keepWithinLimit()
     }
     resize(size().boundedTo(maximumSize()));
     if (frame_) {
-        frame_->boundOnServer(maximumSize());
+        frame_->boundOnServer({DevicePixels(maximumWidth(), ratio()), DevicePixels(maximumHeight(), ratio())});
     }
 }
 
@@ -345,8 +365,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 void Form::changeEvent(QEvent* event)
 {
     Container::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange && onLocaleChange) {
-        onLocaleChange();
+    if (event->type() == QEvent::LocaleChange) {
+        Q_EMIT localeChanged();
     }
 }
 

@@ -27,8 +27,6 @@ class TimerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { platform::Timer::LiftShortestInterval(false); }
-
     void shortRequestsAreRaisedToTenMilliseconds_data()
     {
         QTest::addColumn<int>("requested");
@@ -51,7 +49,10 @@ private Q_SLOTS:
         QFETCH(bool, lifted);
         QFETCH(int, expected);
 
-        platform::Timer::LiftShortestInterval(lifted);
+        std::optional<platform::Timer::ShortestIntervalLift> lift;
+        if (lifted) {
+            lift.emplace();
+        }
         platform::Timer timer{nullptr};
         timer.setInterval(requested);
         timer.setEnabled(true);

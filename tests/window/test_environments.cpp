@@ -120,10 +120,11 @@ class EnvironmentsTest : public QObject {
 public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
-private Q_SLOTS:
+private:
     // Flights run by the window's own timer need not play in real time here.
-    void initTestCase() { platform::Timer::LiftShortestInterval(true); }
+    const platform::Timer::ShortestIntervalLift realTimeLifted_;
 
+private Q_SLOTS:
     void cleanup()
     {
         platform::SetDecimalPointReader(nullptr);

@@ -317,6 +317,8 @@ public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private:
+    // Flights run by the window's own timer need not play in real time here.
+    const platform::Timer::ShortestIntervalLift realTimeLifted_;
     std::unique_ptr<ShownWindow> window_;
 
     TForm1& form() const { return *window_->form; }
@@ -350,15 +352,12 @@ private:
     {
         TForm1& f = form();
         ticks = 0;
-        const std::function<void()> tick = f.Timer1->onTimer;
-        f.Timer1->onTimer = [&ticks, tick] {
-            ++ticks;
-            tick();
-        };
+        const QMetaObject::Connection counting =
+            QObject::connect(f.Timer1, &platform::Timer::fired, [&ticks] { ++ticks; });
         QTest::mouseClick(f.comstart, Qt::LeftButton);
         QVERIFY(f.Timer1->isEnabled());
         const bool landed = RunEventLoopUntil([&f] { return f.comstart->isEnabled(); }, 120'000);
-        f.Timer1->onTimer = tick;
+        QObject::disconnect(counting);
         QVERIFY(landed);
     }
 
@@ -411,15 +410,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         QApplication::setApplicationName(QStringLiteral("Balistrophe"));
-        // Flights run by the window's own timer need not play in real time here.
-        platform::Timer::LiftShortestInterval(true);
     }
 
-    void cleanup()
-    {
-        platform::Timer::RefuseTimers(false);
-        window_.reset();
-    }
+    void cleanup() { window_.reset(); }
 
     void flightDrawsItsTrail_data()
     {
@@ -948,8 +941,8 @@ private Q_SLOTS:
     {
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
-        platform::Timer::RefuseTimers(true);
         {
+            const platform::Timer::Refusal refusal;
             BoxCloser closer{&f};
             QTest::mouseClick(f.comstart, Qt::LeftButton);
             QCOMPARE(closer.seen.size(), size_t{1});
@@ -967,7 +960,6 @@ private Q_SLOTS:
         QCOMPARE(Flight.x, 0.0F);
         QVERIFY(PenPixels(f, window.screen()).empty());
 
-        platform::Timer::RefuseTimers(false);
         int ticks = 0;
         flyWithTimer(ticks);
         if (QTest::currentTestFailed()) {
