@@ -41,7 +41,8 @@ QRect DefaultRoot()
 // The number of pixels from `first` to `last`, taken in 64 bits and within the largest widget size.
 int Span(int first, int last)
 {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(last) - first + 1, 0, QWIDGETSIZE_MAX));
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(last) - first + 1, 0, QWIDGETSIZE_MAX));
 }
 
 }  // namespace

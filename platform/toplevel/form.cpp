@@ -28,9 +28,11 @@ using namespace std::chrono_literals;
 constexpr auto kFrameAnswerWait = 1s;
 
 // A manager that is starting may read a request (a new geometry, the first map) and then wait for
-// its next event before it acts on it: each request of ours is followed by a request for the
-// frame, which is such an event, and while the window is not yet where it was asked, each report
-// of the manager is answered with another, this many times at most.
+// its next event before it acts on it, and nothing tells that it waits. Until the window is where
+// it was asked, the manager is given such an event this long after each request of ours, doubling,
+// this many times, which covers a start of several seconds on a busy machine; once the window is
+// there, the reminders stop.
+constexpr auto kFirstReminder = 50ms;
 constexpr int kReminders = 8;
 // How many times a geometry asked for is asked again when the window is found elsewhere.
 constexpr int kInsistences = 3;
@@ -77,6 +79,8 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     frameAwaited_.setSingleShot(true);
     frameAwaited_.setInterval(kFrameAnswerWait);
     connect(&frameAwaited_, &QTimer::timeout, this, &Form::showNow);
+    reminder_.setSingleShot(true);
+    connect(&reminder_, &QTimer::timeout, this, &Form::remindManager);
     limitCheck_.setSingleShot(true);
     limitCheck_.setInterval(0);
     connect(&limitCheck_, &QTimer::timeout, this, &Form::keepWithinLimit);
@@ -155,6 +159,11 @@ void Form::watchFrame()
     winId();
     frame_ = new WindowFrame{windowHandle()};
     connect(frame_, &WindowFrame::reported, this, &Form::frameReported);
+    connect(frame_, &WindowFrame::configured, this, [this] {
+        if (atPlaceAsked()) {
+            reminder_.stop();
+        }
+    });
     // Gone from the server, the window cannot be shown again: the program ends as when it is closed.
     connect(frame_, &WindowFrame::windowDestroyed, this, &Form::close);
 }
@@ -191,7 +200,6 @@ void Form::frameReported()
     }
     followFrame();
     notifyResize();
-    remindManager();
 }
 
 void Form::placeOnDesktop()
@@ -221,19 +229,34 @@ void Form::askForClient(const QRect& client)
     insistencesLeft_ = kInsistences;
     setGeometry(client);
     remindersLeft_ = kReminders;
-    remindManager();
+    reminder_.start(kFirstReminder);
 }
 
 // Asking the manager for its frame again gives it an event, on which it also acts on what it has
 // left waiting; its answer is a report like any other.
 void Form::remindManager()
 {
-    if (!frame_ || !placement_ || !placement_->following() || !clientAsked_ || geometry() == *clientAsked_ ||
-        remindersLeft_ <= 0) {
+    if (!frame_ || !placement_ || !placement_->following() || atPlaceAsked()) {
         return;
     }
-    --remindersLeft_;
     frame_->askForFrame();
+    if (--remindersLeft_ > 0) {
+        reminder_.start(reminder_.intervalAsDuration() * 2);
+    }
+}
+
+// The toolkit takes a geometry asked for as the window's own at once; the server tells whether
+// the manager has carried it out.
+bool Form::atPlaceAsked() const
+{
+    if (!clientAsked_ || !frame_) {
+        return false;
+    }
+    if (const auto server = frame_->serverSize()) {
+        return *server == QSize{DevicePixels(clientAsked_->width(), ratio()),
+                                DevicePixels(clientAsked_->height(), ratio())};
+    }
+    return windowHandle()->isExposed() && geometry() == *clientAsked_;
 }
 
 // Tells of each outer size the window takes once.
@@ -312,7 +335,8 @@ void Form::keepWithinLimit()
     }
     resize(size().boundedTo(maximumSize()));
     if (frame_) {
-        frame_->boundOnServer({DevicePixels(maximumWidth(), ratio()), DevicePixels(maximumHeight(), ratio())});
+        frame_->boundOnServer(
+            {DevicePixels(maximumWidth(), ratio()), DevicePixels(maximumHeight(), ratio())});
     }
 }
 

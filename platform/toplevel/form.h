@@ -74,6 +74,7 @@ private:
     void followFrame();
     void askForClient(const QRect& client);
     void remindManager();
+    [[nodiscard]] bool atPlaceAsked() const;
     void notifyResize();
 
     QSize designOuterSize_;
@@ -89,6 +90,7 @@ private:
     std::optional<QRect> clientAsked_;
     int insistencesLeft_ = 0;
     int remindersLeft_ = 0;
+    QTimer reminder_;
     // Checks the size on the server once the events that came with a cut size are handled.
     QTimer limitCheck_;
 };

@@ -49,9 +49,10 @@ QRect FramePlacement::clientFor(QMargins reported) const
     int height = outer.height() - frame.top() - frame.bottom();
     if (!area_.isEmpty()) {
         // The toolkit rounds the place and the size on their own: the far edges stay on the area.
-        width = std::min(width, area_.left() + area_.width() - frame.right() - DevicePixels(client.x(), ratio_));
-        height =
-            std::min(height, area_.top() + area_.height() - frame.bottom() - DevicePixels(client.y(), ratio_));
+        width =
+            std::min(width, area_.left() + area_.width() - frame.right() - DevicePixels(client.x(), ratio_));
+        height = std::min(height,
+                          area_.top() + area_.height() - frame.bottom() - DevicePixels(client.y(), ratio_));
     }
     return {client, QSize{LogicalWithin(width, ratio_), LogicalWithin(height, ratio_)}};
 }

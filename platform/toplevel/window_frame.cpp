@@ -27,6 +27,7 @@ WindowFrame::WindowFrame(QWindow* window) : QObject{window}, window_{window}
         x11_ = new X11Frame{x11->connection(), static_cast<xcb_window_t>(window_->winId()), this};
         connect(x11_, &X11Frame::reported, this, &WindowFrame::reported);
         connect(x11_, &X11Frame::windowDestroyed, this, &WindowFrame::windowDestroyed);
+        connect(x11_, &X11Frame::configured, this, &WindowFrame::configured);
     }
 #endif
 }
@@ -44,8 +45,8 @@ QMargins WindowFrame::margins() const
 #endif
     const QMargins frame = window_->frameMargins();
     const qreal ratio = window_->devicePixelRatio();
-    return {DevicePixels(frame.left(), ratio), DevicePixels(frame.top(), ratio), DevicePixels(frame.right(), ratio),
-            DevicePixels(frame.bottom(), ratio)};
+    return {DevicePixels(frame.left(), ratio), DevicePixels(frame.top(), ratio),
+            DevicePixels(frame.right(), ratio), DevicePixels(frame.bottom(), ratio)};
 }
 
 bool WindowFrame::askForFrame()
@@ -66,6 +67,16 @@ void WindowFrame::boundOnServer(QSize size)
 #else
     static_cast<void>(size);
 #endif
+}
+
+std::optional<QSize> WindowFrame::serverSize() const
+{
+#if defined(BALISTROPHE_HAVE_XCB)
+    if (x11_ != nullptr) {
+        return x11_->serverSize();
+    }
+#endif
+    return std::nullopt;
 }
 
 bool WindowFrame::heldByManager() const

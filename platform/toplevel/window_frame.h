@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QSize>
 
+#include <optional>
+
 class QWindow;
 
 namespace platform {
@@ -31,6 +33,10 @@ public:
     // toolkit's idea of its size may lag behind what another client did to it.
     void boundOnServer(QSize size);
 
+    // The window's size on the display server (device pixels), where it is known apart from the
+    // toolkit's, which takes the size asked for at once.
+    [[nodiscard]] std::optional<QSize> serverSize() const;
+
     // Whether the manager has the window maximised, full screen or hidden, so that its size and
     // place are the manager's.
     [[nodiscard]] bool heldByManager() const;
@@ -41,6 +47,8 @@ Q_SIGNALS:
     void reported();
     // From the event loop, when somebody else has destroyed the window on the server.
     void windowDestroyed();
+    // The display server has told the window's geometry.
+    void configured();
 
 private:
     QWindow* window_;

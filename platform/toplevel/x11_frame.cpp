@@ -76,10 +76,12 @@ X11Frame::X11Frame(xcb_connection_t* connection, xcb_window_t window, QObject* p
                                     selection.c_str()};
     std::vector<xcb_intern_atom_cookie_t> cookies;
     for (const char* name : names) {
-        cookies.push_back(xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+        cookies.push_back(
+            xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
     }
     for (const xcb_intern_atom_cookie_t cookie : cookies) {
-        const ReplyPointer<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(connection_, cookie, nullptr)};
+        const ReplyPointer<xcb_intern_atom_reply_t> reply{
+            xcb_intern_atom_reply(connection_, cookie, nullptr)};
         atoms_.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
     }
     readManager();
@@ -117,7 +119,8 @@ void X11Frame::readManager()
     offersFrameRequest_ =
         check.size() == 1 &&
         Property(connection_, check[0], atom(SupportingWmCheck), XCB_ATOM_WINDOW, 1) == check &&
-        Contains(Property(connection_, root_, atom(Supported), XCB_ATOM_ATOM, 4096), atom(RequestFrameExtents));
+        Contains(Property(connection_, root_, atom(Supported), XCB_ATOM_ATOM, 4096),
+                 atom(RequestFrameExtents));
 }
 
 void X11Frame::readExtents()
@@ -172,7 +175,8 @@ bool X11Frame::requestExtents()
     message.format = 32;
     message.window = window_;
     message.type = atom(RequestFrameExtents);
-    xcb_send_event(connection_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection_);
     return true;
@@ -221,6 +225,7 @@ bool X11Frame::nativeEventFilter(const QByteArray& eventType, void* message, qin
         const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
         if (notify->window == window_) {
             serverSize_ = {notify->width, notify->height};
+            Q_EMIT configured();
         } else if (notify->window == root_) {
             rootSize_ = {notify->width, notify->height};
         }

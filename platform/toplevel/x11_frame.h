@@ -31,13 +31,13 @@ public:
     // Left, top, right, bottom, in the server's pixels: none while no manager runs or when the
     // frame told is at least as wide or as high as the screen; nothing known while the running
     // manager tells no frame.
-    [[nodiscard]] std::optional<QMargins> extents() const
-    {
-        return managerRunning_ ? extents_ : QMargins{};
-    }
+    [[nodiscard]] std::optional<QMargins> extents() const { return managerRunning_ ? extents_ : QMargins{}; }
     [[nodiscard]] bool managerRunning() const { return managerRunning_; }
     // Maximised, full screen or hidden by the running manager.
     [[nodiscard]] bool heldByManager() const { return managerRunning_ && heldByManager_; }
+
+    // The window's size on the server, as it last told.
+    [[nodiscard]] QSize serverSize() const { return serverSize_; }
 
     // Asks the running manager to report the frame it draws, or would draw, around the window;
     // false, and nothing asked, when it does not offer that.
@@ -54,6 +54,8 @@ Q_SIGNALS:
     void reported();
     // Somebody else has destroyed the window on the server.
     void windowDestroyed();
+    // The server has told the window's geometry, new or not.
+    void configured();
 
 private:
     enum Atom {
