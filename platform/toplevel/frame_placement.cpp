@@ -37,8 +37,11 @@ FramePlacement::FramePlacement(QSize outerSize, QRect area, qreal devicePixelRat
 QRect FramePlacement::clientFor(QMargins reported) const
 {
     const QMargins frame = PlausibleFrame(reported, area_.size());
-    // No area known (no screen): the window keeps its size, at the area's corner.
-    QSize outer{DevicePixels(outerSize_.width(), ratio_), DevicePixels(outerSize_.height(), ratio_)};
+    // No area known (no screen): the window keeps its size, at the area's corner. A frame larger
+    // than the window is centred with one pixel of client inside it.
+    QSize outer =
+        QSize{DevicePixels(outerSize_.width(), ratio_), DevicePixels(outerSize_.height(), ratio_)}.expandedTo(
+            {frame.left() + frame.right() + 1, frame.top() + frame.bottom() + 1});
     if (!area_.isEmpty()) {
         outer = outer.boundedTo(area_.size());
     }
