@@ -5,14 +5,16 @@
 # with -platform, does start.
 #
 # Usage: no_display.sh [--xserver] <balistrophe>
-# Without --xserver, the cases that need no X server: no display at all, a display name whose
-# server does not exist (from DISPLAY and from -display), a platform that does not exist,
+# Without --xserver, the cases that need no X server: no display at all, DISPLAY set but empty,
+# a display name whose server does not exist (from DISPLAY and from -display), a platform that does not exist,
 # Wayland without a compositor, a platform that shows only Vulkan surfaces, a framebuffer that
 # cannot be opened, and -platform offscreen.
 # With --xserver, the cases next to a working X server, which the script starts itself (Xvfb on
 # a free display): a platform that does not exist, Wayland without a compositor (from
 # QT_QPA_PLATFORM and from -platform), a platform that shows only Vulkan surfaces, -display
-# naming a dead server, an 8-bit screen, and an X server that ends while the window is shown.
+# naming a dead server, an 8-bit screen, scales and text resolutions the window cannot be shown
+# at (zero, negative, not a number, infinite, absurdly small or large), and an X server that ends
+# while the window is shown.
 set -u
 
 xserver=false
@@ -201,6 +203,9 @@ no_compositor="no Wayland compositor at $runtime_dir/wayland-0"
 
 if ! $xserver; then
     check_refused "DISPLAY and WAYLAND_DISPLAY unset" 'display' 'DISPLAY is not set' -- --
+    check_refused "DISPLAY set but empty" \
+        '^balistrophe: no display found: DISPLAY is empty \(start Balistrophe from a graphical session\)$' \
+        -- DISPLAY= --
     check_refused "DISPLAY=$dead, where no server runs" "cannot open the display $dead" -- "DISPLAY=$dead" --
     check_refused "-display $dead, where no server runs" "cannot open the display $dead given by -display" \
         -- -- -display "$dead"
@@ -248,6 +253,38 @@ else
     failures=$((failures + 1))
     echo "no_display: FAIL: xwininfo is not installed (Debian package x11-utils)" >&2
 fi
+
+# Scales and text resolutions from the environment: each is refused in one line, naming what was
+# set, before anything of the window is made.
+start_xvfb 1280x1024x24 || exit 1
+scaled=$started_display
+scale_rows=(
+    "QT_SCALE_FACTOR=0|its scale 0"
+    "QT_SCALE_FACTOR=-1|its scale -1"
+    "QT_SCALE_FACTOR=nan|its scale nan"
+    "QT_SCALE_FACTOR=inf|its scale inf"
+    "QT_SCALE_FACTOR=1e6|its scale 1e+06"
+    "QT_SCALE_FACTOR=100|its scale 100"
+    "QT_SCALE_FACTOR=8.5|its scale 8.5"
+    "QT_SCALE_FACTOR=0.1|its scale 0.1"
+    "QT_SCREEN_SCALE_FACTORS=screen=9|its scale 9"
+    "QT_FONT_DPI=1000|its scale 10.4167"
+    "QT_FONT_DPI=1|its text resolution 1 dpi"
+)
+# literal TEXT: TEXT as an extended regular expression that matches only itself.
+literal() {
+    sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"
+}
+for row in "${scale_rows[@]}"; do
+    setting=${row%%|*}
+    said=${row#*|}
+    range="0.25 to 8"
+    [[ $said == *dpi ]] && range="24 to 768"
+    line="balistrophe: cannot use the display $scaled: $said is not one Balistrophe can show (it needs $range; $setting)"
+    check_refused "$setting on $scaled" "^$(literal "$line")\$" -- "DISPLAY=$scaled" "$setting" --
+done
+check_starts "QT_SCALE_FACTOR=8 on $scaled" -- "DISPLAY=$scaled" QT_SCALE_FACTOR=8 --
+check_starts "QT_SCALE_FACTOR=0.25 on $scaled" -- "DISPLAY=$scaled" QT_SCALE_FACTOR=0.25 --
 
 start_xvfb 1280x800x8 || exit 1
 eight_bits=$started_display
