@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "platform/system/resources.h"
 #include "platform/text/locale_settings.h"
+#include "window/startup/crash_on_lost_display.h"
 #include "window/startup/display.h"
 #include "window/startup/font_configuration.h"
 #include "window/startup/lost_display.h"
@@ -23,15 +24,17 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    startup::SayLostDisplayInOneLine(request);
     startup::PlatformStartGuard guard{request};
+    startup::CrashOnLostDisplay crashWatch{request, display};
     QApplication application{argc, argv};
+    crashWatch.end();
     display.end();
     if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
         return 1;
     }
     guard.started();
-    startup::SayLostDisplayInOneLine(request);
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));

@@ -13,8 +13,9 @@
 # a free display): a platform that does not exist, Wayland without a compositor (from
 # QT_QPA_PLATFORM and from -platform), a platform that shows only Vulkan surfaces, -display
 # naming a dead server, an 8-bit screen, scales and text resolutions the window cannot be shown
-# at (zero, negative, not a number, infinite, absurdly small or large), and an X server that ends
-# while the window is shown.
+# at (zero, negative, not a number, infinite, absurdly small or large), an X server that ends
+# while the window is shown, and one killed at moments of the start, from before the program has
+# reached it to after its window is up.
 set -u
 
 xserver=false
@@ -195,6 +196,30 @@ check_outlives_server() {
     report "$name" "$status" "$err" "${problems[@]}"
 }
 
+# check_killed_during_start DELAY...: for each delay (seconds), starts the program on an X server
+# of its own and kills the server that long after; the program must end with exit status 1 and
+# one line that names the display, whatever it was doing at that moment.
+check_killed_during_start() {
+    local delay
+    for delay in "$@"; do
+        start_xvfb 1280x800x24 || return 1
+        local display=$started_display server=$xserver_pid
+        run_program DISPLAY="$display" timeout 60 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+        local pid=$!
+        sleep "$delay"
+        kill -KILL "$server" 2>/dev/null
+        wait "$pid"
+        local status=$? err="$work_dir/stderr"
+        wait "$server" 2>/dev/null
+        local problems=()
+        if judge_refusal "$status" "it was still running 60 s after its X server was killed"; then
+            grep -qE "^balistrophe: .*$display([^0-9]|\$)" "$err" ||
+                problems+=("its line does not start with \"balistrophe: \" and name $display")
+        fi
+        report "the X server killed ${delay} s after the start" "$status" "$err" "${problems[@]}"
+    done
+}
+
 if ! dead=$(xserver_free 987 1087); then
     echo "no_display: FAIL: found no free display number to try" >&2
     exit 1
@@ -285,6 +310,8 @@ for row in "${scale_rows[@]}"; do
 done
 check_starts "QT_SCALE_FACTOR=8 on $scaled" -- "DISPLAY=$scaled" QT_SCALE_FACTOR=8 --
 check_starts "QT_SCALE_FACTOR=0.25 on $scaled" -- "DISPLAY=$scaled" QT_SCALE_FACTOR=0.25 --
+
+check_killed_during_start 0 0.002 0.005 0.01 0.02 0.03 0.045 0.07 0.1 0.15 0.25 0.5 1
 
 start_xvfb 1280x800x8 || exit 1
 eight_bits=$started_display

@@ -370,6 +370,16 @@ void DisplayCheck::end()
     connection_ = nullptr;
 }
 
+int DisplayCheck::connectionNumber() const
+{
+#if defined(BALISTROPHE_HAVE_X11)
+    if (connection_ != nullptr) {
+        return ConnectionNumber(static_cast<Display*>(connection_));
+    }
+#endif
+    return -1;
+}
+
 std::string ScreenProblem(const PlatformRequest& request)
 {
     const bool x = QGuiApplication::platformName() == QStringLiteral("xcb");
