@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool following() const { return following_; }
 
 private:
-    [[nodiscard]] QRect clientFor(QMargins frame) const;
+    [[nodiscard]] QRect clientFor(QMargins reported) const;
 
     QSize outerSize_;
     QRect area_;

@@ -407,10 +407,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QApplication::setApplicationName(QStringLiteral("Balistrophe"));
-    }
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Balistrophe")); }
 
     void cleanup() { window_.reset(); }
 

@@ -48,7 +48,8 @@ std::string ScaleSettings()
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
           "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
         if (const char* value = std::getenv(name)) {
-            settings += (settings.empty() ? "" : ", ") + std::string{name} + "=" + value;
+            settings += settings.empty() ? "" : ", ";
+            settings.append(name).append("=").append(value);
         }
     }
     return settings.empty() ? "as the display's own settings give it" : settings;
@@ -392,9 +393,10 @@ std::string ScreenProblem(const PlatformRequest& request)
     if (screen == nullptr) {
         return where + " has no screen";
     }
-    for (const QScreen* each : QGuiApplication::screens()) {
-        if (const std::string problem = ScaleProblem(*each); !problem.empty()) {
-            return "cannot use " + where + ": " + problem;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* each : screens) {
+        if (std::string problem = ScaleProblem(*each); !problem.empty()) {
+            return problem.insert(0, "cannot use " + where + ": ");
         }
     }
     if (screen->depth() < kLeastScreenDepth) {
