@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
     startup::CrashOnLostDisplay crashWatch{request, display};
     QApplication application{argc, argv};
     crashWatch.end();
+    startup::TellXlibLossInOneLine();
     display.end();
     if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());

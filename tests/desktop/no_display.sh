@@ -170,10 +170,7 @@ check_outlives_server() {
     local name=$1 screen=$2
     start_xvfb "$screen" || return 1
     local display=$started_display server=$xserver_pid
-    # The sanitizers unwind the allocations in full here, so that what the libraries lose on this
-    # exit can be told from what the program loses (tests/lsan.supp).
-    run_program DISPLAY="$display" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
-        timeout 240 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    run_program DISPLAY="$display" timeout 240 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     local pid=$! attempt shown=false
     for attempt in $(seq 1200); do
         if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Tir Balistrophe"'; then

@@ -47,7 +47,9 @@ bool ClosedByServer(int connection)
 void OnCrash(int signal)
 {
     Watch& watch = TheWatch();
-    if (ClosedByServer(watch.connection)) {
+    // Once the loss is told the process is on its way out, and what it finds then (a leak
+    // report's abort) is its own.
+    if (!DisplayLossTold() && ClosedByServer(watch.connection)) {
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, watch.line, watch.length);
         ::_exit(1);
     }

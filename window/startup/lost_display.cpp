@@ -107,6 +107,18 @@ bool SayIfDisplayLost(const QString& text)
     return false;
 }
 
+bool DisplayLossTold()
+{
+    return Lost();
+}
+
+void TellXlibLossInOneLine()
+{
+#if defined(BALISTROPHE_HAVE_X11)
+    XSetIOErrorHandler(OnXlibConnectionLost);
+#endif
+}
+
 void SayLostDisplayInOneLine(const PlatformRequest& request)
 {
     DisplayName() = request.display;
@@ -114,9 +126,7 @@ void SayLostDisplayInOneLine(const PlatformRequest& request)
     // A write to a display server that has gone would otherwise end the program by SIGPIPE,
     // before the connection's loss could be told; ignored, the write fails and the loss is told.
     std::signal(SIGPIPE, SIG_IGN);
-#if defined(BALISTROPHE_HAVE_X11)
-    XSetIOErrorHandler(OnXlibConnectionLost);
-#endif
+    TellXlibLossInOneLine();
 }
 
 }  // namespace startup

@@ -18,6 +18,13 @@ void SayLostDisplayInOneLine(const PlatformRequest& request);
 // X connection; false when it is not.
 bool SayIfDisplayLost(const QString& text);
 
+// Whether the loss has been told.
+bool DisplayLossTold();
+
+// Has Xlib tell a broken connection in that one line, as it did after SayLostDisplayInOneLine;
+// Qt's xcb platform puts in a handler of its own when it connects.
+void TellXlibLossInOneLine();
+
 // The line, with its newline, that tells of the loss of `display`.
 std::string LostDisplayLine(const std::string& display);
 
