@@ -18,13 +18,13 @@ int main(int argc, char* argv[])
 {
     startup::FontConfigurationReading fontConfiguration;
     const startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
+    startup::SayLostDisplayInOneLine(request);
     startup::DisplayCheck display{request};
     if (!display.problem().empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", display.problem().c_str());
         return 1;
     }
 
-    startup::SayLostDisplayInOneLine(request);
     startup::PlatformStartGuard guard{request};
     startup::CrashOnLostDisplay crashWatch{request, display};
     QApplication application{argc, argv};

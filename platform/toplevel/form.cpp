@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -70,7 +71,7 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font{QStringLiteral("MS Sans Serif")};
-    font.setPixelSize(ScaledBy(kDesignFontPixels, logicalDpiY(), 96));
+    font.setPixelSize(std::max(1, ScaledBy(kDesignFontPixels, logicalDpiY(), 96)));
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
     watchScreens();
