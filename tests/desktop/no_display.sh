@@ -208,6 +208,11 @@ check_killed_during_start() {
         wait "$pid"
         local status=$? err="$work_dir/stderr"
         wait "$server" 2>/dev/null
+        # Killed, the server leaves its lock and socket behind, which would keep its number taken;
+        # they go unless another server has taken the number since.
+        local number=${display#:}
+        [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$server" ] && rm -f "/tmp/.X$number-lock"
+        grep -q " /tmp/.X11-unix/X$number\$" /proc/net/unix || rm -f "/tmp/.X11-unix/X$number"
         local problems=()
         if judge_refusal "$status" "it was still running 60 s after its X server was killed"; then
             grep -qE "^balistrophe: .*$display([^0-9]|\$)" "$err" ||
