@@ -80,15 +80,13 @@ bool Fly(TForm1& form, const FlightSetting& setting)
     int ticks = 0;
     Clock::time_point landedAt;
     double cpuAtLanding = 0;
-    const std::function<void()> tick = form.Timer1->onTimer;
-    form.Timer1->onTimer = [&] {
+    const QMetaObject::Connection counting = QObject::connect(form.Timer1, &platform::Timer::fired, [&] {
         ++ticks;
-        tick();
         if (form.comstart->isEnabled()) {
             landedAt = Clock::now();
             cpuAtLanding = CpuSeconds();
         }
-    };
+    });
 
     const long shmBefore = bench::ShmPutImages();
     const double cpuBefore = CpuSeconds();
@@ -100,7 +98,7 @@ bool Fly(TForm1& form, const FlightSetting& setting)
     const double cpu = cpuAtLanding - cpuBefore;
     // The last segment reaches the screen once the loop has run once more.
     bench::RunFor(100);
-    form.Timer1->onTimer = tick;
+    QObject::disconnect(counting);
 
     const double wall = std::chrono::duration<double>(landedAt - startedAt).count();
     const double simulated = ticks * static_cast<double>(flight::kTick);

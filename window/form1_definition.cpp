@@ -252,11 +252,11 @@ void TForm1::chainTabOrder()
 void TForm1::connectEvents()
 {
     chainTabOrder();
-    onResize = [this](int width, int height) { onformresize(width, height); };
-    onLocaleChange = [] { ReadLocaleSettings(); };
+    connect(this, &Form::outerSizeChanged, this, &TForm1::onformresize);
+    connect(this, &Form::localeChanged, this, [] { ReadLocaleSettings(); });
     connect(pic, &GraphicControl::pointerMoved, this, &TForm1::onpicmove);
     connect(Image1, &GraphicControl::clicked, this, &TForm1::onrobclick);
-    Timer1->onTimer = [this] { Timer1Timer(); };
+    connect(Timer1, &Timer::fired, this, &TForm1::Timer1Timer);
 
     connect(vbar, &TrackBar::changed, this, &TForm1::vbarChange);
     connect(abar, &TrackBar::changed, this, &TForm1::abarChange);

@@ -2,6 +2,7 @@
 #include "platform/painting/painting_threads.h"
 #include "platform/system/resources.h"
 #include "platform/text/locale_settings.h"
+#include "window/startup/crash_on_lost_display.h"
 #include "window/startup/display.h"
 #include "window/startup/font_configuration.h"
 #include "window/startup/information_options.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     startup::FontConfigurationReading fontConfiguration;
     startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
     startup::ApplicationArguments arguments{argc, argv, request};
+    startup::SayLostDisplayInOneLine(request);
     startup::DisplayCheck display{request};
     if (!display.problem().empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", display.problem().c_str());
@@ -31,14 +33,16 @@ int main(int argc, char* argv[])
     }
 
     startup::PlatformStartGuard guard{request};
+    startup::CrashOnLostDisplay crashWatch{request, display};
     QApplication application{arguments.count(), arguments.values()};
+    crashWatch.end();
+    startup::TellXlibLossInOneLine();
     display.end();
     if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
         return 1;
     }
     guard.started();
-    startup::SayLostDisplayInOneLine(request);
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));

@@ -20,14 +20,24 @@ Timer::~Timer()
     stop();
 }
 
-void Timer::RefuseTimers(bool refuse)
+Timer::Refusal::Refusal() : before_{refuseTimers}
 {
-    refuseTimers = refuse;
+    refuseTimers = true;
 }
 
-void Timer::LiftShortestInterval(bool lift)
+Timer::Refusal::~Refusal()
 {
-    shortestIntervalLifted = lift;
+    refuseTimers = before_;
+}
+
+Timer::ShortestIntervalLift::ShortestIntervalLift() : before_{shortestIntervalLifted}
+{
+    shortestIntervalLifted = true;
+}
+
+Timer::ShortestIntervalLift::~ShortestIntervalLift()
+{
+    shortestIntervalLifted = before_;
 }
 
 int Timer::effectiveInterval() const
@@ -74,8 +84,8 @@ void Timer::stop()
 
 void Timer::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == timerId_ && onTimer) {
-        onTimer();
+    if (event->timerId() == timerId_) {
+        Q_EMIT fired();
     }
 }
 

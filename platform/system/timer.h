@@ -2,7 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -13,8 +12,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A timer that runs its handler on the event loop, as often as the system delivers its events
-// up to the requested interval. Like the system timer it stands in for, it never ticks faster
+// A timer that fires on the event loop, as often as the system delivers its events up to the
+// requested interval. Like the system timer it stands in for, it never ticks faster
 // than every kShortestInterval milliseconds: a shorter request is raised to that. Enabling it can
 // fail, which throws OutOfResources.
 class Timer : public QObject {
@@ -35,13 +34,34 @@ public:
     // The interval the timer ticks at, once the shortest interval is applied.
     [[nodiscard]] int effectiveInterval() const;
 
-    std::function<void()> onTimer;
+    // For tests: while one lives, every request for a timer fails, as an exhausted system would.
+    class Refusal {
+    public:
+        Refusal();
+        ~Refusal();
+        Refusal(const Refusal&) = delete;
+        Refusal& operator=(const Refusal&) = delete;
 
-    // Makes every later request for a timer fail, as an exhausted system would.
-    static void RefuseTimers(bool refuse);
-    // Lets later enabled timers tick at their requested interval, however short, so that a test
-    // need not wait for a flight in real time.
-    static void LiftShortestInterval(bool lift);
+    private:
+        bool before_;
+    };
+
+    // For tests: while one lives, timers enabled tick at their requested interval, however
+    // short, so that a test need not wait for a flight in real time.
+    class ShortestIntervalLift {
+    public:
+        ShortestIntervalLift();
+        ~ShortestIntervalLift();
+        ShortestIntervalLift(const ShortestIntervalLift&) = delete;
+        ShortestIntervalLift& operator=(const ShortestIntervalLift&) = delete;
+
+    private:
+        bool before_;
+    };
+
+Q_SIGNALS:
+    // One tick: the interval has passed, or as much more as the system took to tell.
+    void fired();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

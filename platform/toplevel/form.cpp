@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "desktop_pixels.h"
+#include "device_pixels.h"
 #include "platform/controls/graphic_control.h"
 #include "platform/painting/scaled_down_painting.h"
 #include "platform/painting/scaling.h"
@@ -27,9 +29,10 @@ using namespace std::chrono_literals;
 constexpr auto kFrameAnswerWait = 1s;
 
 // A manager that is starting may read a request (a new geometry, the first map) and then wait for
-// its next event before it acts on it; after each request of ours it is given events this long
-// after, doubling, this many times, which covers a start of several seconds on a busy machine.
-// Whether the window has what was asked cannot tell: it may still have it from before.
+// its next event before it acts on it, and nothing tells that it waits. Until the window is where
+// it was asked, the manager is given such an event this long after each request of ours, doubling,
+// this many times, which covers a start of several seconds on a busy machine; once the window is
+// there, the reminders stop.
 constexpr auto kFirstReminder = 50ms;
 constexpr int kReminders = 8;
 // How many times a geometry asked for is asked again when the window is found elsewhere.
@@ -68,13 +71,11 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font{QStringLiteral("MS Sans Serif")};
-    font.setPixelSize(ScaledBy(kDesignFontPixels, logicalDpiY(), 96));
+    font.setPixelSize(std::max(1, ScaledBy(kDesignFontPixels, logicalDpiY(), 96)));
     font.setStyleHint(QFont::SansSerif);
     setFont(font);
+    watchScreens();
     limitToDesktop();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        connect(screen, &QScreen::virtualGeometryChanged, this, &Form::limitToDesktop);
-    }
     resize(designOuterSize_);
     frameAwaited_.setSingleShot(true);
     frameAwaited_.setInterval(kFrameAnswerWait);
@@ -86,13 +87,38 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     connect(&limitCheck_, &QTimer::timeout, this, &Form::keepWithinLimit);
 }
 
+// The desktop's size is followed as the window system tells of its changes: a monitor added,
+// removed, moved or resized.
+void Form::watchScreens()
+{
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::virtualGeometryChanged, this, &Form::limitToDesktop, Qt::UniqueConnection);
+        connect(screen, &QScreen::geometryChanged, this, &Form::limitToDesktop, Qt::UniqueConnection);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        limitToDesktop();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Form::limitToDesktop, Qt::QueuedConnection);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &Form::limitToDesktop);
+}
+
 // As on the desktop the window was designed for, the client area is at most as large as the whole
-// desktop, so that the outer size is at most the desktop and the frame.
+// desktop, to the device pixel, so that the outer size is at most the desktop and the frame.
 void Form::limitToDesktop()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        setMaximumSize(screen->virtualGeometry().size().expandedTo({1, 1}));
+    const QRect desktop = DesktopInDevicePixels();
+    if (!desktop.isEmpty()) {
+        setMaximumSize(LogicalWithin(desktop.width(), ratio()), LogicalWithin(desktop.height(), ratio()));
     }
+}
+
+qreal Form::ratio() const
+{
+    return UsableRatio(devicePixelRatio());
 }
 
 void Form::scaleToFont()
@@ -111,29 +137,36 @@ QMargins Form::frame() const
     return frame_ ? frame_->margins() : QMargins{};
 }
 
-QSize Form::frameExtra() const
-{
-    const QMargins margins = frame();
-    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
-}
-
+// Client and frame are added in device pixels, where the frame need not be a whole number of the
+// toolkit's pixels.
 QSize Form::outerSize() const
 {
-    return size() + frameExtra();
+    const QMargins margins = frame();
+    const qreal ratio = this->ratio();
+    return {LogicalNearest(DevicePixels(width(), ratio) + margins.left() + margins.right(), ratio),
+            LogicalNearest(DevicePixels(height(), ratio) + margins.top() + margins.bottom(), ratio)};
 }
 
 void Form::setOuterSize(QSize size)
 {
-    resize((size - frameExtra()).expandedTo({1, 1}));
+    const QMargins margins = frame();
+    const qreal ratio = this->ratio();
+    resize(LogicalWithin(DevicePixels(size.width(), ratio) - margins.left() - margins.right(), ratio),
+           LogicalWithin(DevicePixels(size.height(), ratio) - margins.top() - margins.bottom(), ratio));
 }
 
 void Form::watchFrame()
 {
     winId();
     frame_ = new WindowFrame{windowHandle()};
-    frame_->onReport = [this] { frameReported(); };
+    connect(frame_, &WindowFrame::reported, this, &Form::frameReported);
+    connect(frame_, &WindowFrame::configured, this, [this] {
+        if (atPlaceAsked()) {
+            reminder_.stop();
+        }
+    });
     // Gone from the server, the window cannot be shown again: the program ends as when it is closed.
-    frame_->onDestroyed = [this] { close(); };
+    connect(frame_, &WindowFrame::windowDestroyed, this, &Form::close);
 }
 
 // The first show asks the window manager for its frame and waits for the answer in the event loop,
@@ -175,8 +208,7 @@ void Form::placeOnDesktop()
     if (!frame_) {
         watchFrame();
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    placement_.emplace(designOuterSize_, screen != nullptr ? screen->availableGeometry() : QRect{});
+    placement_.emplace(designOuterSize_, DesktopInDevicePixels(), ratio());
     frameSeen_ = frame();
     askForClient(*placement_->follow(frameSeen_));
 }
@@ -205,7 +237,7 @@ void Form::askForClient(const QRect& client)
 // left waiting; its answer is a report like any other.
 void Form::remindManager()
 {
-    if (!frame_ || !placement_ || !placement_->following()) {
+    if (!frame_ || !placement_ || !placement_->following() || atPlaceAsked()) {
         return;
     }
     frame_->askForFrame();
@@ -214,15 +246,27 @@ void Form::remindManager()
     }
 }
 
-// Calls onResize once for each outer size the window takes.
+// The toolkit takes a geometry asked for as the window's own at once; the server tells whether
+// the manager has carried it out.
+bool Form::atPlaceAsked() const
+{
+    if (!clientAsked_ || !frame_) {
+        return false;
+    }
+    if (const auto server = frame_->serverSize()) {
+        return *server == QSize{DevicePixels(clientAsked_->width(), ratio()),
+                                DevicePixels(clientAsked_->height(), ratio())};
+    }
+    return windowHandle()->isExposed() && geometry() == *clientAsked_;
+}
+
+// Tells of each outer size the window takes once.
 void Form::notifyResize()
 {
     const QSize outer = outerSize();
     if (outer != outerNotified_) {
         outerNotified_ = outer;
-        if (onResize) {
-            onResize(outer.width(), outer.height());
-        }
+        Q_EMIT outerSizeChanged(outer.width(), outer.height());
     }
 }
 
@@ -292,7 +336,8 @@ void Form::keepWithinLimit()
     }
     resize(size().boundedTo(maximumSize()));
     if (frame_) {
-        frame_->boundOnServer(maximumSize());
+        frame_->boundOnServer(
+            {DevicePixels(maximumWidth(), ratio()), DevicePixels(maximumHeight(), ratio())});
     }
 }
 
@@ -345,8 +390,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 void Form::changeEvent(QEvent* event)
 {
     Container::changeEvent(event);
-    if (event->type() == QEvent::LocaleChange && onLocaleChange) {
-        onLocaleChange();
+    if (event->type() == QEvent::LocaleChange) {
+        Q_EMIT localeChanged();
     }
 }
 

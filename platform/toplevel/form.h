@@ -9,7 +9,6 @@
 #include <QSize>
 #include <QTimer>
 
-#include <functional>
 #include <optional>
 
 namespace platform {
@@ -17,9 +16,10 @@ namespace platform {
 class WindowFrame;
 
 // The top-level window. Its size is given and reported as the outer size, frame included as
-// the window manager reports it now. When first shown it is centred on the primary screen's
-// available area, and made smaller where it would not fit there; it never grows larger than the
-// whole desktop. It ends, as when closed, if somebody else destroys it on the server.
+// the window manager reports it now. When first shown it is centred on the whole desktop, all
+// monitors together, and made smaller where it would not fit there, to the device pixel; it never
+// grows larger than the whole desktop. It ends, as when closed, if somebody else destroys it on
+// the server.
 class Form : public Container {
     Q_OBJECT
 
@@ -33,12 +33,6 @@ public:
     [[nodiscard]] QSize outerSize() const;
     void setOuterSize(QSize size);
 
-    // Runs with the outer width and height each time they change: the window is resized, or the
-    // frame around it (maximised, restored).
-    std::function<void(int, int)> onResize;
-    // Runs when the system announces a change of the user's locale settings.
-    std::function<void()> onLocaleChange;
-
     // Scales every position and size of the children by the ratio of the font's text height to
     // the height the layout was made for, when they differ.
     void scaleToFont();
@@ -50,6 +44,13 @@ public:
 
     void setVisible(bool visible) override;
 
+Q_SIGNALS:
+    // The outer width and height have changed: the window is resized, or the frame around it
+    // (maximised, restored).
+    void outerSizeChanged(int width, int height);
+    // The system has announced a change of the user's locale settings.
+    void localeChanged();
+
 protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,9 +60,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // In device pixels.
     [[nodiscard]] QMargins frame() const;
-    [[nodiscard]] QSize frameExtra() const;
+    [[nodiscard]] qreal ratio() const;
     void watchFrame();
+    void watchScreens();
     void showNow();
     void frameReported();
     void placeOnDesktop();
@@ -71,6 +74,7 @@ private:
     void followFrame();
     void askForClient(const QRect& client);
     void remindManager();
+    [[nodiscard]] bool atPlaceAsked() const;
     void notifyResize();
 
     QSize designOuterSize_;
@@ -85,10 +89,10 @@ private:
     // The client geometry last asked of the manager.
     std::optional<QRect> clientAsked_;
     int insistencesLeft_ = 0;
+    int remindersLeft_ = 0;
     QTimer reminder_;
     // Checks the size on the server once the events that came with a cut size are handled.
     QTimer limitCheck_;
-    int remindersLeft_ = 0;
 };
 
 }  // namespace platform

@@ -5,14 +5,17 @@
 # with -platform, does start.
 #
 # Usage: no_display.sh [--xserver] <balistrophe>
-# Without --xserver, the cases that need no X server: no display at all, a display name whose
-# server does not exist (from DISPLAY and from -display), a platform that does not exist,
+# Without --xserver, the cases that need no X server: no display at all, DISPLAY set but empty,
+# a display name whose server does not exist (from DISPLAY and from -display), a platform that does not exist,
 # Wayland without a compositor, a platform that shows only Vulkan surfaces, a framebuffer that
 # cannot be opened, and -platform offscreen.
 # With --xserver, the cases next to a working X server, which the script starts itself (Xvfb on
 # a free display): a platform that does not exist, Wayland without a compositor (from
 # QT_QPA_PLATFORM and from -platform), a platform that shows only Vulkan surfaces, -display
-# naming a dead server, an 8-bit screen, and an X server that ends while the window is shown.
+# naming a dead server, an 8-bit screen, scales and text resolutions the window cannot be shown
+# at (zero, negative, not a number, infinite, absurdly small or large), an X server that ends
+# while the window is shown, and one killed at moments of the start, from before the program has
+# reached it to after its window is up.
 set -u
 
 xserver=false
@@ -168,10 +171,7 @@ check_outlives_server() {
     local name=$1 screen=$2
     start_xvfb "$screen" || return 1
     local display=$started_display server=$xserver_pid
-    # The sanitizers unwind the allocations in full here, so that what the libraries lose on this
-    # exit can be told from what the program loses (tests/lsan.supp).
-    run_program DISPLAY="$display" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
-        timeout 240 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+    run_program DISPLAY="$display" timeout 240 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
     local pid=$! attempt shown=false
     for attempt in $(seq 1200); do
         if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Tir Balistrophe"'; then
@@ -194,6 +194,35 @@ check_outlives_server() {
     report "$name" "$status" "$err" "${problems[@]}"
 }
 
+# check_killed_during_start DELAY...: for each delay (seconds), starts the program on an X server
+# of its own and kills the server that long after; the program must end with exit status 1 and
+# one line that names the display, whatever it was doing at that moment.
+check_killed_during_start() {
+    local delay
+    for delay in "$@"; do
+        start_xvfb 1280x800x24 || return 1
+        local display=$started_display server=$xserver_pid
+        run_program DISPLAY="$display" timeout 60 "$program" >"$work_dir/stdout" 2>"$work_dir/stderr" &
+        local pid=$!
+        sleep "$delay"
+        kill -KILL "$server" 2>/dev/null
+        wait "$pid"
+        local status=$? err="$work_dir/stderr"
+        wait "$server" 2>/dev/null
+        # Killed, the server leaves its lock and socket behind, which would keep its number taken;
+        # they go unless another server has taken the number since.
+        local number=${display#:}
+        [ "$(tr -d ' ' <"/tmp/.X$number-lock" 2>/dev/null)" = "$server" ] && rm -f "/tmp/.X$number-lock"
+        grep -q " /tmp/.X11-unix/X$number\$" /proc/net/unix || rm -f "/tmp/.X11-unix/X$number"
+        local problems=()
+        if judge_refusal "$status" "it was still running 60 s after its X server was killed"; then
+            grep -qE "^balistrophe: .*$display([^0-9]|\$)" "$err" ||
+                problems+=("its line does not start with \"balistrophe: \" and name $display")
+        fi
+        report "the X server killed ${delay} s after the start" "$status" "$err" "${problems[@]}"
+    done
+}
+
 # A display on which no server runs, kept so while the script runs.
 if ! xserver_hold_dead_display "$work_dir"; then
     echo "no_display: FAIL: found no display to try that has no server" >&2
@@ -204,6 +233,9 @@ no_compositor="no Wayland compositor at $runtime_dir/wayland-0"
 
 if ! $xserver; then
     check_refused "DISPLAY and WAYLAND_DISPLAY unset" 'display' 'DISPLAY is not set' -- --
+    check_refused "DISPLAY set but empty" \
+        '^balistrophe: no display found: DISPLAY is empty \(start Balistrophe from a graphical session\)$' \
+        -- DISPLAY= --
     check_refused "DISPLAY=$dead, where no server runs" "cannot open the display $dead" -- "DISPLAY=$dead" --
     check_refused "-display $dead, where no server runs" "cannot open the display $dead given by -display" \
         -- -- -display "$dead"
@@ -251,6 +283,40 @@ else
     failures=$((failures + 1))
     echo "no_display: FAIL: xwininfo is not installed (Debian package x11-utils)" >&2
 fi
+
+# Scales and text resolutions from the environment: each is refused in one line, naming what was
+# set, before anything of the window is made.
+start_xvfb 1280x1024x24 || exit 1
+scaled=$started_display
+scale_rows=(
+    "QT_SCALE_FACTOR=0|its scale 0"
+    "QT_SCALE_FACTOR=-1|its scale -1"
+    "QT_SCALE_FACTOR=nan|its scale nan"
+    "QT_SCALE_FACTOR=inf|its scale inf"
+    "QT_SCALE_FACTOR=1e6|its scale 1e+06"
+    "QT_SCALE_FACTOR=100|its scale 100"
+    "QT_SCALE_FACTOR=8.5|its scale 8.5"
+    "QT_SCALE_FACTOR=0.1|its scale 0.1"
+    "QT_SCREEN_SCALE_FACTORS=screen=9|its scale 9"
+    "QT_FONT_DPI=1000|its scale 10.4167"
+    "QT_FONT_DPI=1|its text resolution 1 dpi"
+)
+# literal TEXT: TEXT as an extended regular expression that matches only itself.
+literal() {
+    sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1"
+}
+for row in "${scale_rows[@]}"; do
+    setting=${row%%|*}
+    said=${row#*|}
+    range="0.25 to 8"
+    [[ $said == *dpi ]] && range="24 to 768"
+    line="balistrophe: cannot use the display $scaled: $said is not one Balistrophe can show (it needs $range; $setting)"
+    check_refused "$setting on $scaled" "^$(literal "$line")\$" -- "DISPLAY=$scaled" "$setting" --
+done
+check_starts "QT_SCALE_FACTOR=8 on $scaled" -- "DISPLAY=$scaled" QT_SCALE_FACTOR=8 --
+check_starts "QT_SCALE_FACTOR=0.25 on $scaled" -- "DISPLAY=$scaled" QT_SCALE_FACTOR=0.25 --
+
+check_killed_during_start 0 0.002 0.005 0.01 0.02 0.03 0.045 0.07 0.1 0.15 0.25 0.5 1
 
 start_xvfb 1280x800x8 || exit 1
 eight_bits=$started_display

@@ -1,7 +1,6 @@
 // The timer's shortest interval: what the timer really asks Qt for, without waiting for a tick.
 
 #include "platform/system/timer.h"
-#include "support/timer_switches.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -50,7 +49,10 @@ private Q_SLOTS:
         QFETCH(bool, lifted);
         QFETCH(int, expected);
 
-        const test_support::ShortestIntervalLifted lift{lifted};
+        std::optional<platform::Timer::ShortestIntervalLift> lift;
+        if (lifted) {
+            lift.emplace();
+        }
         platform::Timer timer{nullptr};
         timer.setInterval(requested);
         timer.setEnabled(true);

@@ -20,7 +20,6 @@
 #include "support/launched_flight.h"
 #include "support/offscreen_platform.h"
 #include "support/pixels.h"
-#include "support/timer_switches.h"
 #include "support/window_fixture.h"
 #include "window/open_link.h"
 
@@ -120,6 +119,10 @@ class EnvironmentsTest : public QObject {
 
 public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
+
+private:
+    // Flights run by the window's own timer need not play in real time here.
+    const platform::Timer::ShortestIntervalLift realTimeLifted_;
 
 private Q_SLOTS:
     void cleanup()
@@ -608,10 +611,6 @@ private Q_SLOTS:
         QTest::keyClick(window->comcls, Qt::Key_Space);
         QCOMPARE(PixelsOfColour(window->renderedImage(), area, red), 0);
     }
-
-private:
-    // Flights run by the window's own timer need not play in real time here.
-    test_support::ShortestIntervalLifted lifted_;
 };
 
 QTEST_MAIN(EnvironmentsTest)

@@ -15,7 +15,6 @@
 #include "support/launched_flight.h"
 #include "support/modal_boxes.h"
 #include "support/offscreen_platform.h"
-#include "support/timer_switches.h"
 #include "support/window_fixture.h"
 
 #include <QAbstractButton>
@@ -319,7 +318,7 @@ public:
 
 private:
     // Flights run by the window's own timer need not play in real time here.
-    test_support::ShortestIntervalLifted lifted_;
+    const platform::Timer::ShortestIntervalLift realTimeLifted_;
     std::unique_ptr<ShownWindow> window_;
 
     TForm1& form() const { return *window_->form; }
@@ -353,15 +352,12 @@ private:
     {
         TForm1& f = form();
         ticks = 0;
-        const std::function<void()> tick = f.Timer1->onTimer;
-        f.Timer1->onTimer = [&ticks, tick] {
-            ++ticks;
-            tick();
-        };
+        const QMetaObject::Connection counting =
+            QObject::connect(f.Timer1, &platform::Timer::fired, [&ticks] { ++ticks; });
         QTest::mouseClick(f.comstart, Qt::LeftButton);
         QVERIFY(f.Timer1->isEnabled());
         const bool landed = RunEventLoopUntil([&f] { return f.comstart->isEnabled(); }, 120'000);
-        f.Timer1->onTimer = tick;
+        QObject::disconnect(counting);
         QVERIFY(landed);
     }
 
@@ -943,7 +939,7 @@ private Q_SLOTS:
         ShownWindow& window = showWindow();
         TForm1& f = *window.form;
         {
-            const test_support::TimersRefused refused;
+            const platform::Timer::Refusal refusal;
             {
                 BoxCloser closer{&f};
                 QTest::mouseClick(f.comstart, Qt::LeftButton);

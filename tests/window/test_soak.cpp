@@ -161,7 +161,7 @@ public:
     {
         // The test ticks the flight itself; the window's timer is enabled and disabled as in the
         // program, but its events fly nothing.
-        form_.Timer1->onTimer = [] {};
+        QObject::disconnect(form_.Timer1, &platform::Timer::fired, &form_, nullptr);
     }
 
     bool run()

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -30,6 +31,56 @@ namespace {
 constexpr int kLeastScreenDepth = 15;
 
 constexpr const char* kDefaultSource = "Qt's default";
+
+// The scales and text resolutions the window can be shown at. Below, its lines and letters are
+// smaller than a device pixel; above, its pictures and the glyphs of its font take more memory
+// than the whole program should (about 55 MB resident at 8).
+constexpr qreal kSmallestScale = 0.25;
+constexpr qreal kLargestScale = 8;
+constexpr qreal kSmallestDpi = 24;
+constexpr qreal kLargestDpi = 768;
+
+// The variables by which Qt is told a scale or a resolution, those that are set, as "NAME=value".
+std::string ScaleSettings()
+{
+    std::string settings;
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI",
+          "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
+        if (const char* value = std::getenv(name)) {
+            settings += settings.empty() ? "" : ", ";
+            settings.append(name).append("=").append(value);
+        }
+    }
+    return settings.empty() ? "as the display's own settings give it" : settings;
+}
+
+bool Within(qreal value, qreal smallest, qreal largest)
+{
+    return std::isfinite(value) && value >= smallest && value <= largest;
+}
+
+std::string Number(qreal value)
+{
+    return QString::number(value).toStdString();
+}
+
+// Why a screen's scale or resolution cannot show the window, or empty. Nothing else of the
+// screen is looked at before these are known to be sound: at a scale that is not a number its
+// geometry is not one either.
+std::string ScaleProblem(const QScreen& screen)
+{
+    const std::string range = " is not one Balistrophe can show (it needs ";
+    if (const qreal scale = screen.devicePixelRatio(); !Within(scale, kSmallestScale, kLargestScale)) {
+        return "its scale " + Number(scale) + range + Number(kSmallestScale) + " to " +
+               Number(kLargestScale) + "; " + ScaleSettings() + ")";
+    }
+    if (const qreal dpi = screen.logicalDotsPerInchY(); !Within(dpi, kSmallestDpi, kLargestDpi)) {
+        return "its text resolution " + Number(dpi) + " dpi" + range + Number(kSmallestDpi) + " to " +
+               Number(kLargestDpi) + "; " + ScaleSettings() + ")";
+    }
+    return {};
+}
 
 std::string_view Environment(const char* name)
 {
@@ -121,7 +172,9 @@ std::string XDisplayProblem(const PlatformRequest& request, void*& connection)
         if (request.displaySource == "-display") {
             return "-display names no display";
         }
-        return "no display found: DISPLAY is not set (start Balistrophe from a graphical session)";
+        const char* state = std::getenv("DISPLAY") != nullptr ? "empty" : "not set";
+        return std::string{"no display found: DISPLAY is "} + state +
+               " (start Balistrophe from a graphical session)";
     }
 #if defined(BALISTROPHE_HAVE_X11)
     Display* display = XOpenDisplay(request.display.c_str());
@@ -318,6 +371,16 @@ void DisplayCheck::end()
     connection_ = nullptr;
 }
 
+int DisplayCheck::connectionNumber() const
+{
+#if defined(BALISTROPHE_HAVE_X11)
+    if (connection_ != nullptr) {
+        return ConnectionNumber(static_cast<Display*>(connection_));
+    }
+#endif
+    return -1;
+}
+
 std::string ScreenProblem(const PlatformRequest& request)
 {
     const bool x = QGuiApplication::platformName() == QStringLiteral("xcb");
@@ -329,6 +392,12 @@ std::string ScreenProblem(const PlatformRequest& request)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return where + " has no screen";
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* each : screens) {
+        if (std::string problem = ScaleProblem(*each); !problem.empty()) {
+            return problem.insert(0, "cannot use " + where + ": ");
+        }
     }
     if (screen->depth() < kLeastScreenDepth) {
         return "the screen of " + where + " has " + std::to_string(screen->depth()) +

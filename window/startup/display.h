@@ -40,6 +40,9 @@ public:
     // Lets the X server go, once the application holds its own connection.
     void end();
 
+    // The socket of the X display reached, while the check lasts; -1 otherwise.
+    [[nodiscard]] int connectionNumber() const;
+
 private:
     std::string problem_;
     void* connection_ = nullptr;  // the X display reached, while the check lasts

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #if defined(BALISTROPHE_HAVE_X11)
@@ -37,14 +38,15 @@ std::atomic<bool>& Lost()
 
 // Qt's words, from its event loop and from a request waiting for its reply:
 // "The X11 connection broke (error 1). Did the X11 server die?" and
-// "The X11 connection broke: I/O error (code 1)".
-int BrokenConnectionError(const QString& text)
+// "The X11 connection broke: I/O error (code 1)". Xlib may notice the loss before xcb does, when
+// Qt gives code 0.
+std::optional<int> BrokenConnectionError(const QString& text)
 {
     static const QRegularExpression broken{
         QStringLiteral(R"(^The X11 connection broke(?: \(error (\d+)\)|: .*\(code (\d+)\)))")};
     const QRegularExpressionMatch match = broken.match(text);
     if (!match.hasMatch()) {
-        return 0;
+        return std::nullopt;
     }
     return (match.capturedLength(1) > 0 ? match.captured(1) : match.captured(2)).toInt();
 }
@@ -55,10 +57,9 @@ void SayLost(int error)
     if (Lost().exchange(true)) {
         return;
     }
-    // 1 is a failed socket: the server went away or dropped us.
-    if (error == 1) {
-        std::fprintf(stderr, "balistrophe: lost the connection to the display %s (did its X server end?)\n",
-                     DisplayName().c_str());
+    // 1 is a failed socket: the server went away or dropped us; 0 a loss xcb has not yet seen.
+    if (error == 0 || error == 1) {
+        std::fputs(LostDisplayLine(DisplayName()).c_str(), stderr);
     } else {
         std::fprintf(stderr, "balistrophe: the connection to the display %s broke (X connection error %d)\n",
                      DisplayName().c_str(), error);
@@ -81,8 +82,7 @@ void SayInOneLine(QtMsgType type, const QMessageLogContext& context, const QStri
     if (Lost()) {
         return;  // the process is on its way out; what Qt says meanwhile follows from the loss
     }
-    if (const int error = BrokenConnectionError(text); error != 0) {
-        SayLost(error);
+    if (SayIfDisplayLost(text)) {
         return;
     }
     if (QtMessageHandler previous = PreviousHandler()) {
@@ -92,6 +92,33 @@ void SayInOneLine(QtMsgType type, const QMessageLogContext& context, const QStri
 
 }  // namespace
 
+std::string LostDisplayLine(const std::string& display)
+{
+    return "balistrophe: lost the connection to the display " + display + " (did its X server end?)\n";
+}
+
+bool SayIfDisplayLost(const QString& text)
+{
+    if (const auto error = BrokenConnectionError(text)) {
+        SayLost(*error);
+        // Qt exits next, as Xlib does when the warning comes from its handler, after lines of its own.
+        std::exit(1);
+    }
+    return false;
+}
+
+bool DisplayLossTold()
+{
+    return Lost();
+}
+
+void TellXlibLossInOneLine()
+{
+#if defined(BALISTROPHE_HAVE_X11)
+    XSetIOErrorHandler(OnXlibConnectionLost);
+#endif
+}
+
 void SayLostDisplayInOneLine(const PlatformRequest& request)
 {
     DisplayName() = request.display;
@@ -99,9 +126,7 @@ void SayLostDisplayInOneLine(const PlatformRequest& request)
     // A write to a display server that has gone would otherwise end the program by SIGPIPE,
     // before the connection's loss could be told; ignored, the write fails and the loss is told.
     std::signal(SIGPIPE, SIG_IGN);
-#if defined(BALISTROPHE_HAVE_X11)
-    XSetIOErrorHandler(OnXlibConnectionLost);
-#endif
+    TellXlibLossInOneLine();
 }
 
 }  // namespace startup

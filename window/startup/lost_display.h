@@ -2,12 +2,30 @@
 
 #include "display.h"
 
+#include <QString>
+
+#include <string>
+
 namespace startup {
 
-// Once the window is up, an X server that goes away makes Qt's xcb platform warn in its own
-// words and exit with status 1. From this call on, that warning is one line of ours instead,
-// naming the display, and nothing else is said on the way out; every other message passes on
-// unchanged.
+// An X server that goes away makes Qt's xcb platform warn in its own words and exit with status
+// 1, and Xlib's connection say so in three lines and exit. From this call on, before the
+// application starts, that warning is one line of ours instead, naming the display, and nothing
+// else is said on the way out; every other message passes on unchanged.
 void SayLostDisplayInOneLine(const PlatformRequest& request);
+
+// Tells the loss in that one line and exits with status 1 when `text` is Qt's warning of a broken
+// X connection; false when it is not.
+bool SayIfDisplayLost(const QString& text);
+
+// Whether the loss has been told.
+bool DisplayLossTold();
+
+// Has Xlib tell a broken connection in that one line, as it did after SayLostDisplayInOneLine;
+// Qt's xcb platform puts in a handler of its own when it connects.
+void TellXlibLossInOneLine();
+
+// The line, with its newline, that tells of the loss of `display`.
+std::string LostDisplayLine(const std::string& display);
 
 }  // namespace startup

@@ -1,5 +1,8 @@
 #include "platform_start_guard.h"
 
+#include "crash_on_lost_display.h"
+#include "lost_display.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
@@ -96,9 +99,17 @@ QString FailureReasons(const PlatformRequest& request, const std::vector<HeldMes
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    // Told at once: the process ends on it.
+    SayIfDisplayLost(text);
     Watch& watch = TheWatch();
     const std::lock_guard lock{watch.mutex};
     if (type == QtFatalMsg) {
+        // The X server went away while the platform connected to it.
+        if (DisplayClosedByServer()) {
+            std::fputs(LostDisplayLine(watch.request.display).c_str(), stderr);
+            std::fflush(stderr);
+            _exit(1);
+        }
         const QString reasons = FailureReasons(watch.request, watch.held, text);
         std::fprintf(stderr, "balistrophe: cannot start %s: %s\n", watch.request.describe().c_str(),
                      reasons.toLocal8Bit().constData());

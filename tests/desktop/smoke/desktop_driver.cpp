@@ -11,14 +11,19 @@
 //   windowclose  another client destroys the window: the program exits 0;
 //   huge  another client sizes the window 32767 x 32767: it stays within the screen and the
 //       program within a modest memory;
-//   shown, shown-with-start  only the first show: the window wholly on screen, and Start too.
+//   shown, shown-with-start  only the first show: the window wholly on screen, and Start too;
+//   hostile-extents  another client sets the window's _NET_FRAME_EXTENTS to the four values of
+//       --extents L,R,T,B (any 32-bit values): a second later the client area is --client X,Y,W,H,
+//       wholly on screen, and the program runs on.
 // --expect X,Y,W,H gives the outer geometry of the first show (centred 790 x 496 by default; any
 // with "any"),
-// --scale N the program's QT_SCALE_FACTOR, --no-manager a bare server, and each --arg one more
-// argument for the program. Under a compositor's Xwayland, --no-drag leaves out the drags of the
-// title bar (XTest's pointer does not reach the compositor), and --no-frame-report takes a manager
-// that reports no frame (weston's) as one whose frame cannot be known: the window is then checked
-// for what can be seen of it, on screen and closed.
+// --scale N the program's QT_SCALE_FACTOR (the first show is then not checked), --scaled a scale
+// at which the first show's outer geometry is checked but not its layout, --no-manager a bare
+// server, and each --arg one more argument for the program. Under a compositor's Xwayland,
+// --no-drag leaves out the drags of the title bar (XTest's pointer does not reach the
+// compositor), and --no-frame-report takes a manager that reports no frame (weston's) as one whose
+// frame cannot be known: the window is then checked for what can be seen of it, on screen and
+// closed.
 //
 // Usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] [options]
 // The X server is the one named by DISPLAY, with a window manager already starting on it.
@@ -419,6 +424,11 @@ struct Options {
     bool checkFirstShown = true;
     bool drags = true;
     bool frameReported = true;
+    // The program runs at a scale (QT_SCALE_FACTOR and the like) where its layout is not measured
+    // in the screen's pixels; its outer geometry still is.
+    bool scaled = false;
+    std::vector<unsigned long> extents;
+    std::optional<Rect> client;
 };
 
 std::vector<std::string> Split(const std::string& text, char separator)
@@ -467,6 +477,8 @@ public:
                 return;
             } else if (scenario == "huge") {
                 sizeHuge();
+            } else if (scenario == "hostile-extents") {
+                setExtentsFromAnotherClient();
             } else if (scenario == "shown") {
                 checkOnScreen();
             } else if (scenario == "shown-with-start") {
@@ -551,7 +563,7 @@ private:
     {
         if (!Settles([&] {
                 const auto now = look();
-                return now && now->outer() == expected && laidOutForOuterSize();
+                return now && now->outer() == expected && (options_.scaled || laidOutForOuterSize());
             })) {
             const Look now = lookNow();
             if (now.outer() != expected) {
@@ -741,6 +753,27 @@ private:
         }
     }
 
+    void setExtentsFromAnotherClient()
+    {
+        // What `xprop -set _NET_FRAME_EXTENTS` does.
+        std::vector<long> values(options_.extents.begin(), options_.extents.end());
+        XChangeProperty(desktop_.display(), window_, desktop_.atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+        XSync(desktop_.display(), False);
+        std::this_thread::sleep_for(1s);
+        const Rect client = desktop_.client(window_);
+        if (!onScreen(client) || (options_.client && client != *options_.client)) {
+            throw Failure(
+                "after another client set _NET_FRAME_EXTENTS, the client area is " + Describe(client) +
+                (options_.client ? ", expected " + Describe(*options_.client) : ", off the screen"));
+        }
+        if (const auto status = child_.WaitForExit(0ms)) {
+            throw Failure("after another client set _NET_FRAME_EXTENTS, the program ended with " +
+                          DescribeStatus(*status));
+        }
+    }
+
     void destroyByAnotherClient()
     {
         // What `xdotool windowclose` does.
@@ -888,8 +921,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     auto usage = [] {
         std::fprintf(stderr, "usage: desktop_driver <path-to-balistrophe> [--starts N] [--scenario NAME] "
-                             "[--expect X,Y,W,H] [--scale N] [--no-manager] [--no-drag] "
-                             "[--no-frame-report] [--arg ARG]...\n");
+                             "[--expect X,Y,W,H] [--scale N] [--scaled] [--no-manager] [--no-drag] "
+                             "[--no-frame-report] [--arg ARG]... [--extents L,R,T,B --client X,Y,W,H]\n");
         return 2;
     };
     if (argc < 2) {
@@ -912,6 +945,10 @@ int main(int argc, char** argv)
             options.frameReported = false;
             continue;
         }
+        if (option == "--scaled") {
+            options.scaled = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return usage();
         }
@@ -926,6 +963,17 @@ int main(int argc, char** argv)
             options.command.push_back(value);
         } else if (option == "--expect" && value == "any") {
             options.checkFirstShown = false;
+        } else if (option == "--extents") {
+            for (const std::string& part : Split(value, ',')) {
+                options.extents.push_back(std::stoul(part));
+            }
+        } else if (option == "--client") {
+            const auto parts = Split(value, ',');
+            if (parts.size() != 4) {
+                return usage();
+            }
+            options.client = Rect{std::atoi(parts[0].c_str()), std::atoi(parts[1].c_str()),
+                                  std::atoi(parts[2].c_str()), std::atoi(parts[3].c_str())};
         } else if (option == "--expect") {
             const auto parts = Split(value, ',');
             if (parts.size() != 4) {
