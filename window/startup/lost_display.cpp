@@ -42,6 +42,11 @@ std::atomic<bool>& Lost()
 // Qt gives code 0.
 std::optional<int> BrokenConnectionError(const QString& text)
 {
+    // Every message of Qt passes here: most are turned away before the expression, whose compiled
+    // code memcheck cannot follow.
+    if (!text.startsWith(u"The X11 connection broke")) {
+        return std::nullopt;
+    }
     static const QRegularExpression broken{
         QStringLiteral(R"(^The X11 connection broke(?: \(error (\d+)\)|: .*\(code (\d+)\)))")};
     const QRegularExpressionMatch match = broken.match(text);
