@@ -43,9 +43,10 @@ public:
     // the height the layout was made for, when they differ.
     void scaleToFont();
 
-    // Whether the keyboard focus rests on the window itself, where keys do nothing: a control
-    // was disabled while it had the focus and is not enabled again yet. When it is, the focus
-    // goes back to it, unless the user has put the focus somewhere else meanwhile.
+    // Whether the keyboard focus rests on the window itself, where only Tab and Shift+Tab do
+    // something (they move on from the place of the control): a control was disabled while it
+    // had the focus and is not enabled again yet. When it is, the focus goes back to it, unless
+    // the user has put the focus on another control meanwhile.
     [[nodiscard]] bool focusRestsOnWindow() const;
 
     void setVisible(bool visible) override;
@@ -72,6 +73,7 @@ private:
     void askForClient(const QRect& client);
     void remindManager();
     void notifyResize();
+    [[nodiscard]] QWidget* tabStopBeside(QWidget* place, bool next) const;
 
     QSize designOuterSize_;
     QPointer<WindowFrame> frame_;
