@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "platform/accessibility/accessibility.h"
 #include "platform/system/resources.h"
 #include "platform/text/locale_settings.h"
 #include "window/startup/display.h"
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(
         QIcon{QPixmap::fromImage(platform::LoadResourceBitmap(QStringLiteral("MAINICON")))});
     platform::ReadLocaleSettings();
+    platform::InstallAccessibleObjects();
 
     fontConfiguration.finish();
     const auto window = std::make_unique<TForm1>();

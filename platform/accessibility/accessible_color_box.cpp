@@ -6,7 +6,7 @@
 // is closed, as the focus of the entry now selected, which screen readers speak.
 #include "accessible_objects.h"
 #include "platform/controls/color_box.h"
-#include "spoken_color_names.h"
+#include "platform/text/spoken_color_names.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleActionInterface>

@@ -1,7 +1,6 @@
 #include "container.h"
 
 #include "graphic_control.h"
-#include "platform/accessibility/accessibility.h"
 #include "platform/painting/pixel_buffer.h"
 #include "platform/painting/rect_area.h"
 
@@ -59,8 +58,6 @@ std::optional<PixelBuffer> PaintedPixels(QPainter& painter)
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
 {
-    // Its graphic controls reach assistive technology through the container's accessible object.
-    InstallAccessibleObjects();
     // Every pixel comes from the image, so Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Qt fills large gradients, such as the track bars' grooves, on its global thread pool; its

@@ -1,7 +1,6 @@
 #include "graphic_control.h"
 
 #include "container.h"
-#include "platform/accessibility/accessibility.h"
 #include "platform/painting/rect_area.h"
 
 namespace platform {
@@ -13,8 +12,15 @@ GraphicControl::GraphicControl(Container* parent) : parent_{parent}
 
 GraphicControl::~GraphicControl()
 {
-    ForgetAccessibleObject(this);
     parent_->removeGraphicControl(this);
+}
+
+void GraphicControl::tellAssistiveTechnology(QAccessible::Event event)
+{
+    if (QAccessible::isActive() && accessibleRole_ != QAccessible::NoRole) {
+        QAccessibleEvent notice{this, event};
+        QAccessible::updateAccessibility(&notice);
+    }
 }
 
 void GraphicControl::setBounds(const QRect& bounds)
@@ -34,7 +40,7 @@ void GraphicControl::setBounds(const QRect& bounds)
             parent_->invalidateRegion(QRegion{old} + bounds_);
         }
     }
-    NotifyAccessibleObject(this, QAccessible::LocationChanged);
+    tellAssistiveTechnology(QAccessible::LocationChanged);
 }
 
 void GraphicControl::setAccessibleDescription(const QString& description)
@@ -43,7 +49,7 @@ void GraphicControl::setAccessibleDescription(const QString& description)
         return;
     }
     accessibleDescription_ = description;
-    NotifyAccessibleObject(this, QAccessible::DescriptionChanged);
+    tellAssistiveTechnology(QAccessible::DescriptionChanged);
 }
 
 void GraphicControl::setVisible(bool visible)
@@ -53,7 +59,7 @@ void GraphicControl::setVisible(bool visible)
     }
     visible_ = visible;
     parent_->invalidateRect(bounds_);
-    NotifyAccessibleObject(this, visible_ ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    tellAssistiveTechnology(visible_ ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 void GraphicControl::setAccessibleName(const QString& name)
@@ -62,7 +68,7 @@ void GraphicControl::setAccessibleName(const QString& name)
         return;
     }
     accessibleName_ = name;
-    NotifyAccessibleObject(this, QAccessible::NameChanged);
+    tellAssistiveTechnology(QAccessible::NameChanged);
 }
 
 void GraphicControl::invalidate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -17,13 +18,14 @@ class PixelBuffer;
 
 // A control without a window of its own: its container paints it, in creation order, into the
 // container's picture, and routes the pointer to it. Changing its bounds or visibility repaints
-// its old and new rectangles on the container.
-class GraphicControl {
+// its old and new rectangles on the container. It is an object of its own, without an owner
+// among the objects, so that assistive technology sees it as one.
+class GraphicControl : public QObject {
+    Q_OBJECT
+
 public:
     explicit GraphicControl(Container* parent);
-    virtual ~GraphicControl();
-    GraphicControl(const GraphicControl&) = delete;
-    GraphicControl& operator=(const GraphicControl&) = delete;
+    ~GraphicControl() override;
 
     [[nodiscard]] Container* parent() const { return parent_; }
 
@@ -56,10 +58,6 @@ public:
     [[nodiscard]] const QString& accessibleDescription() const { return accessibleDescription_; }
     void setAccessibleDescription(const QString& description);
 
-    // The name its form knows it by, as a widget's QObject::objectName; not shown to anyone.
-    [[nodiscard]] const QString& objectName() const { return objectName_; }
-    void setObjectName(const QString& name) { objectName_ = name; }
-
     // Pointer events, in the control's own coordinates.
     std::function<void(QPoint)> onMouseMove;
     std::function<void()> onClick;
@@ -78,6 +76,10 @@ public:
         return false;
     }
 
+protected:
+    // Tells assistive technology of a change, when it is listening and sees the control.
+    void tellAssistiveTechnology(QAccessible::Event event);
+
 private:
     Container* parent_;
     QRect bounds_;
@@ -86,7 +88,6 @@ private:
     QAccessible::Role accessibleRole_ = QAccessible::NoRole;
     QString accessibleName_;
     QString accessibleDescription_;
-    QString objectName_;
 };
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include "container.h"
 #include "graphic_control.h"
-#include "platform/accessibility/accessibility.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,7 +24,6 @@ std::unordered_map<const GraphicControl*, KeyboardStandIn*>& StandIns()
 
 KeyboardStandIn::KeyboardStandIn(GraphicControl* control) : QWidget{control->parent()}, control_{control}
 {
-    InstallAccessibleObjects();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::TabFocus);

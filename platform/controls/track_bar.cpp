@@ -1,7 +1,5 @@
 #include "track_bar.h"
 
-#include "platform/accessibility/accessibility.h"
-
 #include <QApplication>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -31,7 +29,6 @@ public:
 
 TrackBar::TrackBar(Qt::Orientation orientation, QWidget* parent) : QSlider{orientation, parent}
 {
-    InstallAccessibleObjects();
     // A widget does not own the style it is given: the track bar keeps it as a child.
     auto* style = new ThumbLengthStyle;
     style->setParent(this);
