@@ -10,6 +10,8 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
 
@@ -38,12 +40,33 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
     return nullptr;
 }
 
+// Tells assistive technology when a control is enabled or disabled, which Qt's widgets do not,
+// so that a screen reader that keeps the states it was told says "disabled" when it should.
+class EnabledChangeTeller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && watched->isWidgetType() && QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent told{watched, changed};
+            QAccessible::updateAccessibility(&told);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void InstallAccessibleObjects()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
+        auto* application = QCoreApplication::instance();
+        application->installEventFilter(new EnabledChangeTeller{application});
         return true;
     }();
     (void)installed;

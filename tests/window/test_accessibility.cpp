@@ -7,6 +7,7 @@
 #include "platform/controls/paint_box.h"
 #include "platform/controls/panel.h"
 #include "platform/controls/picture.h"
+#include "platform/controls/shape.h"
 #include "platform/controls/track_bar.h"
 #include "platform/system/shell.h"
 #include "platform/system/timer.h"
@@ -346,6 +347,23 @@ private Q_SLOTS:
             << 200 << 30 << "Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m, trop long de 0,2 m";
         QTest::newRow("long by a tenth")
             << 222 << 9 << "Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m, trop long de 0,1 m";
+    }
+
+    // The default flight: 153 ticks, and 28 pixels above the ground at the highest (the path's
+    // top, 2,87 m, falls between two ticks).
+    void defaultFlightLandingIsTold()
+    {
+        platform::SetDecimalPointReader([] { return QStringLiteral(","); });
+        platform::ReadLocaleSettings();
+        const ShownWindow window;
+        window->comstartClick();
+        for (int tick = 0; tick < 100000 && window->Timer1->isEnabled(); ++tick) {
+            window->Timer1Timer();
+        }
+        QCOMPARE(window->shapehoriz->accessibleDescription(),
+                 QStringLiteral("Atterrissage à 19,9 m, après 1,53 s, hauteur maximale 2,8 m"));
+        platform::SetDecimalPointReader(nullptr);
+        platform::ReadLocaleSettings();
     }
 
     void landingAndTargetAreTold()

@@ -647,6 +647,36 @@ private Q_SLOTS:
         QCOMPARE(opened, QStringList{u"http://balistrophe.example.org/"_s});
     }
 
+    // With the badge's keyboard stand-in focused, the style's focus rectangle is drawn over the
+    // 45 x 45 badge, its outline one pixel inside the edge; it goes when the focus moves on.
+    void badgeShowsItsFocus()
+    {
+        ShownWindow window;
+        TForm1& form = *window.form;
+        const QRect badge{form.Panel1->mapTo(&form, form.Image1->bounds().topLeft()),
+                          form.Image1->bounds().size()};
+        QCOMPARE(badge.size(), QSize(45, 45));
+        ActivateWithFocusOn(form, form.comcls);
+        const auto badgeShown = [&] {
+            return form.grab(badge).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = badgeShown();
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"Image1Keys"_s);
+        const QImage focused = badgeShown();
+        QVERIFY(focused != before);
+        // At one device pixel a pixel, the outline is there on every side.
+        if (focused.devicePixelRatio() == 1.0) {
+            for (const QPoint outline : {QPoint{1, 22}, QPoint{43, 22}, QPoint{22, 1}, QPoint{22, 43}}) {
+                QVERIFY2(before.pixel(outline) != focused.pixel(outline),
+                         qPrintable(u"unchanged at %1, %2"_s.arg(outline.x()).arg(outline.y())));
+            }
+        }
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"vbar"_s);
+        QCOMPARE(badgeShown(), before);
+    }
+
     void targetWorksFromTheKeyboard()
     {
         ShownWindow window;

@@ -366,7 +366,10 @@ def main():
         step("Tab", ["Tab"], ["Start bouton"])
         step("Space on Start for a long flight", ["space"],
              ["Tir lancé à 100 m/s, 90°, altitude 0,1 m, sur la Terre"])
-        step("where am I, in flight", ["KP_Enter"], ["Start bouton", "grisé"])
+        # Start is seen disabled in flight, as Orca keeps its states: it then says "grisé" of it
+        # wherever it speaks a button's availability (its where-am-I of a button never does).
+        start = find_accessible(program.pid, "push button", "Start")
+        check(not start.getState().contains(pyatspi.STATE_SENSITIVE), "Start is not seen disabled in flight")
         mark = speech.mark()
         other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "autre fenêtre"], env=base,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -383,6 +386,7 @@ def main():
         if not any("Start bouton" in line for line in landed):
             landed = speech.wait_for("Start taking the focus back", mark, ["Start bouton"])
         game.append(("the long flight lands", landed))
+        check(start.getState().contains(pyatspi.STATE_SENSITIVE), "Start is not seen enabled after the landing")
 
         # Tab in a flight moves on from Start's place to the controls still enabled: "Cible?"
         # and "Effacer" are reached and work.
