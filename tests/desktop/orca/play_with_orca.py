@@ -352,6 +352,9 @@ def main():
         game.append(("a double click on Air", said))
         check(wait_until("Air to settle", lambda: air.getState().contains(pyatspi.STATE_CHECKED) == checked_before,
                          timeout=5), "a double click on Air did not toggle it twice")
+        # Orca speaks each change of the mark, as it finds the box by then.
+        check(len([line for line in said if "coché" in line]) >= 2,
+              f"a double click on Air was not told as two changes: {said}")
 
         # A long flight, straight up at full speed: Start is told disabled during it; another
         # window activated and this one again focuses no control; Start has the focus at the landing.
