@@ -5,6 +5,7 @@
 #include "platform/painting/scaling.h"
 #include "window_frame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -84,6 +85,11 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     limitCheck_.setSingleShot(true);
     limitCheck_.setInterval(0);
     connect(&limitCheck_, &QTimer::timeout, this, &Form::keepWithinLimit);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* /*now*/) {
+        if (old != nullptr && old->window() == this && old != this && !old->isEnabled()) {
+            focusLostToDisabling(old);
+        }
+    });
 }
 
 // As on the desktop the window was designed for, the client area is at most as large as the whole
@@ -326,23 +332,31 @@ QWidget* Form::tabStopBeside(QWidget* place, bool next) const
     return nullptr;
 }
 
-// Qt moves the focus of a control being disabled on to the next one; here no control gets it, and
-// Tab or Shift+Tab then moves on from the place the control holds. Qt focuses the first control of
-// a window activated while none has the focus: the window itself holds it meanwhile, silently,
-// since it is not active.
+// A control disabled while it has the focus gives it up without passing it on. Qt moves it on to
+// the next control when the control itself is disabled (then asks this), and clears it when the
+// control's group is (then tells of the change of focus). Tab or Shift+Tab then moves on from the
+// place the control holds. Qt focuses the first control of a window activated while none has the
+// focus: the window itself holds it meanwhile, silently, since it is not active.
+void Form::focusLostToDisabling(QWidget* control)
+{
+    if (focusLeftBy_ != control) {
+        if (focusLeftBy_) {
+            focusLeftBy_->removeEventFilter(this);
+        }
+        focusLeftBy_ = control;
+        control->installEventFilter(this);
+    }
+    if (!isActiveWindow()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool Form::focusNextPrevChild(bool next)
 {
     QWidget* focused = focusWidget();
     if (focused != nullptr && focused != this && !focused->isEnabled()) {
-        if (focusLeftBy_) {
-            focusLeftBy_->removeEventFilter(this);
-        }
-        focusLeftBy_ = focused;
-        focused->installEventFilter(this);
         focused->clearFocus();
-        if (!isActiveWindow()) {
-            setFocus(Qt::OtherFocusReason);
-        }
+        focusLostToDisabling(focused);
         return true;
     }
     if (focusRestsOnWindow()) {

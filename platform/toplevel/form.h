@@ -74,6 +74,7 @@ private:
     void remindManager();
     void notifyResize();
     [[nodiscard]] QWidget* tabStopBeside(QWidget* place, bool next) const;
+    void focusLostToDisabling(QWidget* control);
 
     QSize designOuterSize_;
     QPointer<WindowFrame> frame_;

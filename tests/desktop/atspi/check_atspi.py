@@ -285,6 +285,38 @@ def check_first_click_on_start(frame, panel):
     wait_for("Start to have the focus after the landing", lambda: focused_in(frame) == ["Start"])
 
 
+def check_window_switch_in_flight(frame, panel, bars):
+    """Under a window manager, another window activated in a long flight and this one again:
+    no control has the focus then, and the control that had it before the flight ("Air", double
+    clicked just before, which is disabled with its group in flight) has it again at the landing."""
+    start = child_named(panel, "push button", "Start")
+    speed, elevation = bars["Vitesse (m/s)"], bars["Inclinaison"]
+    for bar, value in ((speed, 100.0), (elevation, 90.0)):
+        fresh(bar).queryValue().currentValue = value
+    wait_for("the bars at 100 m/s and 90°", lambda: (text_of(speed), text_of(elevation)) == ("100 m/s", "90°"))
+    before = focused_in(frame)
+    check(before == ["Air"], f"before the flight the focus is on {before}")
+    do_action(start, "Press")
+    wait_for("Start to be disabled by the flight", lambda: not states_of(start).contains(pyatspi.STATE_SENSITIVE))
+    other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "autre fenêtre"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for("the other window to be active", lambda: not states_of(frame).contains(pyatspi.STATE_ACTIVE))
+    finally:
+        other.terminate()
+        other.wait()
+    wait_for("the window to be active again", lambda: states_of(frame).contains(pyatspi.STATE_ACTIVE))
+    time.sleep(0.5)
+    pump_events()
+    check(not states_of(start).contains(pyatspi.STATE_SENSITIVE), "the flight ended before the check")
+    in_flight = focused_in(frame)
+    check(in_flight == [], f"activated again in flight, the focus is on {in_flight}")
+    wait_for("the landing (Start enabled again)", lambda: states_of(start).contains(pyatspi.STATE_SENSITIVE))
+    wait_for("Air to have the focus again after the landing", lambda: focused_in(frame) == ["Air"])
+    for bar, value in ((speed, 15.0), (elevation, 30.0)):
+        fresh(bar).queryValue().currentValue = value
+
+
 def check_double_click_on_air(panel):
     """A double click on "Air" toggles it twice, as two clicks do."""
     air = child_named(child_named(panel, "panel", "Où ça?"), "check box", "Air")
@@ -381,6 +413,8 @@ def main():
         check_first_click_on_start(frame, panel)
         check_flight(panel)
         check_double_click_on_air(panel)
+        if os.environ.get("ATSPI_MANAGER"):
+            check_window_switch_in_flight(frame, panel, bars)
         check_bar_values(labels, bars)
         check_moon(panel)
         check_colour(colours)
