@@ -13,8 +13,8 @@ if [ "${1-}" = "--window-manager" ] && [ $# -ge 2 ]; then
     manager=$2
     shift 2
 fi
-if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ -n "$manager" ] && [ "$manager" != openbox ] && [ "$manager" != xfwm4 ]; }; then
-    echo "usage: run_atspi.sh [--window-manager openbox|xfwm4] <balistrophe> [check script]" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ -n "$manager" ] && [ "$manager" != openbox ]; }; then
+    echo "usage: run_atspi.sh [--window-manager openbox] <balistrophe> [check script]" >&2
     exit 2
 fi
 program=$1
@@ -51,15 +51,8 @@ echo "atspi: Xvfb on display $display"
 if [ -n "$manager" ]; then
     mkdir -m 700 "$work_dir/config"
     # No settings of the user's; its own session, so that its group holds it and its helpers.
-    if [ "$manager" = openbox ]; then
-        DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" setsid openbox --sm-disable \
-            >"$work_dir/manager.log" 2>&1 </dev/null &
-    else
-        # xfwm4's settings daemon needs a session bus: one of its own.
-        env -u DBUS_SESSION_BUS_ADDRESS DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" \
-            setsid dbus-run-session -- xfwm4 --compositor=off --sm-client-disable \
-            >"$work_dir/manager.log" 2>&1 </dev/null &
-    fi
+    DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" setsid openbox --sm-disable \
+        >"$work_dir/manager.log" 2>&1 </dev/null &
     manager_pid=$!
     at_exit "kill -- -$manager_pid 2>/dev/null; wait $manager_pid 2>/dev/null"
     echo "atspi: $manager manages the windows"
