@@ -597,6 +597,48 @@ private Q_SLOTS:
         QCOMPARE(form.ColorBox1->view()->isVisible(), false);
     }
 
+    // "Air" has the focus when Start is pressed through assistive technology: it is disabled with
+    // its group and gives the focus up as Start does, and takes it back at the landing.
+    void aControlDisabledWithItsGroupGivesUpTheFocus_data()
+    {
+        QTest::addColumn<QString>("inFlight");
+        QTest::addColumn<QString>("focusInFlight");
+        QTest::addColumn<QString>("focusAtLanding");
+        QTest::newRow("nothing pressed") << QString{} << u"nothing"_s << u"chkair"_s;
+        QTest::newRow("another window and back") << u"Switch"_s << u"nothing"_s << u"chkair"_s;
+        QTest::newRow("Tab") << u"Tab"_s << u"BitBtn1"_s << u"BitBtn1"_s;
+    }
+
+    void aControlDisabledWithItsGroupGivesUpTheFocus()
+    {
+        QFETCH(QString, inFlight);
+        QFETCH(QString, focusInFlight);
+        QFETCH(QString, focusAtLanding);
+        ShownWindow window;
+        TForm1& form = *window.form;
+        ActivateWithFocusOn(form, form.chkair);
+        form.comstart->click();
+        QVERIFY(form.Timer1->isEnabled());
+        form.Timer1->setEnabled(false);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
+        QWidget other;
+        if (inFlight == u"Switch"_s) {
+            other.setGeometry(0, 0, 100, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        } else if (inFlight == u"Tab"_s) {
+            QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        }
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusInFlight);
+        for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
+            form.Timer1Timer();
+        }
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusAtLanding);
+    }
+
     // Start clicked while another window is active, as the first click on a desktop without a
     // window manager is: when the window is activated no control takes the focus, and Start has
     // it at the landing.
