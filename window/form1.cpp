@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 using flight::Extended;
 namespace layout = window_layout;
 
@@ -49,11 +51,14 @@ QString Metres(int pixels)
     return Formatted(u"0.0", Tenths(pixels)) + QStringLiteral(" m");
 }
 
-// Where a flight that landed on `column` of the drawing area came down and, when a target is
-// shown, whether it hit it or by how far it fell short or went past it.
-QString LandingNews(int column, const flight::TargetState& target, int picLeft)
+// Where a flight that landed on `column` of the drawing area came down, after how many ticks and
+// how high it went and, when a target is shown, whether it hit it or by how far it fell short or
+// went past it.
+QString LandingNews(int column, int ticks, int highest, const flight::TargetState& target, int picLeft)
 {
-    QString news = QStringLiteral("Atterrissage à ") + Metres(column);
+    QString news = QStringLiteral("Atterrissage à ") + Metres(column) + QStringLiteral(", après ") +
+                   Formatted(u"0.00", static_cast<Extended>(ticks) / 100) +
+                   QStringLiteral(" s, hauteur maximale ") + Metres(highest);
     if (!target.visible) {
         return news;
     }
@@ -79,13 +84,15 @@ void TForm1::vol()
     pic->canvas().lineTo(point.column, point.row);
     shapehoriz->setLeft(point.column + pic->left() - layout::kMarkerHalfWidth);
     shapevert->setTop(pic->top() + point.row - layout::kMarkerHalfWidth);
+    ++ticksFlown_;
+    highestDrawn_ = std::max(highestDrawn_, pixelsAboveGround(point));
     if (!Flight.Landed()) {
         return;
     }
     Timer1->setEnabled(false);
     GroupBox1->setEnabled(true);
     comstart->setEnabled(true);
-    const QString landing = LandingNews(point.column, Target, pic->left());
+    const QString landing = LandingNews(point.column, ticksFlown_, highestDrawn_, Target, pic->left());
     shapehoriz->setAccessibleDescription(landing);
     avis->announce(landing);
     if (Target.IsHit(point.column, pic->left())) {
@@ -115,6 +122,17 @@ void TForm1::comstartClick()
     pic->canvas().moveTo(0, pic->height() - flight::kGroundRowsAboveBottom);
     GroupBox1->setEnabled(false);
     comstart->setEnabled(false);
+    ticksFlown_ = 0;
+    highestDrawn_ = pixelsAboveGround(Flight.ToPixels(pic->height()));
+    avis->announce(QStringLiteral("Tir lancé à ") + Formatted(u"0", Flight.vitesse) +
+                   QStringLiteral(" m/s, ") + Formatted(u"0", Flight.angle) + QStringLiteral("°, altitude ") +
+                   Formatted(u"0.0", Flight.alt) + QStringLiteral(" m, sur ") +
+                   (planet1->isChecked() ? QStringLiteral("la Terre") : QStringLiteral("la Lune")));
+}
+
+int TForm1::pixelsAboveGround(const flight::ScreenPoint& point) const
+{
+    return pic->height() - flight::kGroundRowsAboveBottom - point.row;
 }
 
 void TForm1::FormCreate()
@@ -222,6 +240,7 @@ void TForm1::altbarChange()
 void TForm1::comclsClick()
 {
     pic->invalidate();
+    avis->announce(QStringLiteral("Tracés effacés"));
 }
 
 void TForm1::onrobclick()

@@ -50,6 +50,7 @@
 // dt (the tick), kair (air drag), x and z (distance and height, m), vx and vz (their speeds);
 // ciblex and ciblew are the target's left edge in the window and its width, in pixels.
 
+#include "flight/flight_model.h"
 #include "platform/toplevel/form.h"
 
 #include <QPoint>
@@ -137,6 +138,12 @@ private:
     void nameForAssistiveTechnology();
     void connectEvents();
     void chainTabOrder();
+    [[nodiscard]] int pixelsAboveGround(const flight::ScreenPoint& point) const;
+
+    // What the landing's news says of the flight: the ticks flown and the highest point drawn,
+    // in pixels above the ground row.
+    int ticksFlown_ = 0;
+    int highestDrawn_ = 0;
 };
 
 // The main window, valid in every handler from the moment its creation starts.

@@ -225,6 +225,9 @@ void TForm1::nameForAssistiveTechnology()
     // The altitude bar runs in tenths of a metre from 30 m at the top to 0 m at the bottom.
     altbar->setShownScale(30.0, -0.1);
     altbar->valueText = [this] { return etiqalt->caption(); };
+    vbar->setAccessibleDescription(QStringLiteral("de 0 à 100 m/s"));
+    abar->setAccessibleDescription(QStringLiteral("de 0 à 90°"));
+    altbar->setAccessibleDescription(QStringLiteral("de 0 à 30 m"));
 
     pic->setAccessibleName(QStringLiteral("Zone de tir"));
     Image1->setAccessibleRole(QAccessible::Link);

@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "platform/accessibility/accessibility.h"
 #include "platform/painting/painting_threads.h"
 #include "platform/system/resources.h"
 #include "platform/text/locale_settings.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
         QIcon{QPixmap::fromImage(platform::LoadResourceBitmap(QStringLiteral("MAINICON")))});
     platform::ReadLocaleSettings();
     platform::LetPaintingThreadsLeaveWhenDone();
+    platform::InstallAccessibleObjects();
 
     fontConfiguration.finish();
     const auto window = std::make_unique<TForm1>();

@@ -8,33 +8,20 @@
 #include "platform/controls/track_bar.h"
 #include "text_pieces.h"
 
+#include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace platform {
 
 namespace {
 
-// The accessible objects made so far for graphic controls, by control.
-std::unordered_map<const GraphicControl*, QAccessible::Id>& GraphicControlIds()
-{
-    static std::unordered_map<const GraphicControl*, QAccessible::Id> ids;
-    return ids;
-}
-
-QAccessibleInterface* ExistingAccessibleObject(const GraphicControl* control)
-{
-    const auto& ids = GraphicControlIds();
-    const auto found = ids.find(control);
-    return found == ids.end() ? nullptr : QAccessible::accessibleInterface(found->second);
-}
-
+// Asked once per class of the object's chain, most derived first: the first answer wins.
 QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
 {
-    // Asked once per class of the object's chain, most derived first: the first answer wins.
     if (auto* bar = qobject_cast<TrackBar*>(object)) {
         return MakeTrackBarAccessible(bar);
     }
@@ -47,8 +34,30 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
     if (auto* container = qobject_cast<Container*>(object)) {
         return MakeContainerAccessible(container);
     }
+    if (auto* control = qobject_cast<GraphicControl*>(object)) {
+        return MakeGraphicControlAccessible(control);
+    }
     return nullptr;
 }
+
+// Tells assistive technology when a control is enabled or disabled, which Qt's widgets do not,
+// so that a screen reader that keeps the states it was told says "disabled" when it should.
+class EnabledChangeTeller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && watched->isWidgetType() && QAccessible::isActive()) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent told{watched, changed};
+            QAccessible::updateAccessibility(&told);
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -56,51 +65,11 @@ void InstallAccessibleObjects()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&Factory);
+        auto* application = QCoreApplication::instance();
+        application->installEventFilter(new EnabledChangeTeller{application});
         return true;
     }();
     (void)installed;
-}
-
-QAccessibleInterface* AccessibleObjectOf(GraphicControl* control)
-{
-    if (QAccessibleInterface* existing = ExistingAccessibleObject(control)) {
-        return existing;
-    }
-    QAccessibleInterface* made = MakeGraphicControlAccessible(control);
-    GraphicControlIds()[control] = QAccessible::registerAccessibleInterface(made);
-    return made;
-}
-
-void NotifyAccessibleObject(const GraphicControl* control, QAccessible::Event event)
-{
-    if (QAccessibleInterface* interface = ExistingAccessibleObject(control)) {
-        QAccessibleEvent notice{interface, event};
-        QAccessible::updateAccessibility(&notice);
-    }
-}
-
-void NotifyAccessibleTextChanged(const GraphicControl* control, const QString& before, const QString& after)
-{
-    QAccessibleInterface* interface = ExistingAccessibleObject(control);
-    if (interface != nullptr && interface->textInterface() != nullptr) {
-        QAccessibleTextUpdateEvent update{interface, 0, before, after};
-        QAccessible::updateAccessibility(&update);
-    }
-}
-
-void ForgetAccessibleObject(const GraphicControl* control)
-{
-    auto& ids = GraphicControlIds();
-    const auto found = ids.find(control);
-    if (found == ids.end()) {
-        return;
-    }
-    const QAccessible::Id id = found->second;
-    ids.erase(found);
-    // Once the application is gone, so is the cache, and the object with it.
-    if (QCoreApplication::instance() != nullptr && QAccessible::accessibleInterface(id) != nullptr) {
-        QAccessible::deleteAccessibleInterface(id);
-    }
 }
 
 void ReadOnlyText::selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const

@@ -6,7 +6,7 @@
 // is closed, as the focus of the entry now selected, which screen readers speak.
 #include "accessible_objects.h"
 #include "platform/controls/color_box.h"
-#include "spoken_color_names.h"
+#include "platform/text/spoken_color_names.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleActionInterface>
@@ -42,8 +42,12 @@ public:
         if (kind == QAccessible::Name) {
             return SpokenColorName(box_->itemText(row_));
         }
-        // Screen readers speak a description after the name, and a code identifier is no word
-        // for a French-speaking user: the identifier shown on screen is the entry's help.
+        // Screen readers speak a description after the name: the entry's place in the list. A
+        // code identifier is no word for a French-speaking user: the identifier shown on screen
+        // is the entry's help.
+        if (kind == QAccessible::Description) {
+            return QStringLiteral("%1 sur %2").arg(row_ + 1).arg(box_->count());
+        }
         return kind == QAccessible::Help ? box_->itemText(row_) : QString{};
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}

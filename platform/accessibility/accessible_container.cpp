@@ -2,7 +2,6 @@
 // children; each graphic control that has a role is an object with its name, its place on the
 // screen and, when it can be clicked, the click as its action. A graphic control with a keyboard
 // stand-in is seen through the stand-in, which can take the focus, in the graphic control's place.
-#include "accessibility.h"
 #include "accessible_objects.h"
 #include "platform/controls/container.h"
 #include "platform/controls/graphic_control.h"
@@ -37,11 +36,9 @@ public:
     {
     }
 
-    [[nodiscard]] const GraphicControl* control() const { return control_; }
-
-    // The object lives exactly as long as its control: the control takes it away with itself.
+    // Qt's accessibility drops the object when its control goes.
     bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
+    QObject* object() const override { return control_; }
     QWindow* window() const override { return control_->container()->window()->windowHandle(); }
 
     QAccessibleInterface* focusChild() const override { return nullptr; }
@@ -181,7 +178,7 @@ QAccessibleInterface* SeenAs(GraphicControl* control)
     if (KeyboardStandIn* standIn = KeyboardStandIn::of(control)) {
         return QAccessible::queryAccessibleInterface(standIn);
     }
-    return AccessibleObjectOf(control);
+    return QAccessible::queryAccessibleInterface(control);
 }
 
 class ContainerAccessible : public QAccessibleWidget {
@@ -214,11 +211,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override
     {
         const std::vector<GraphicControl*> controls = AccessibleControls(container());
-        const GraphicControl* graphicControl = nullptr;
-        if (const auto* graphic = dynamic_cast<const GraphicControlAccessible*>(child)) {
-            graphicControl = graphic->control();
-        } else if (const auto* standIn =
-                       child == nullptr ? nullptr : qobject_cast<KeyboardStandIn*>(child->object())) {
+        QObject* object = child == nullptr ? nullptr : child->object();
+        const GraphicControl* graphicControl = qobject_cast<GraphicControl*>(object);
+        if (const auto* standIn = qobject_cast<KeyboardStandIn*>(object)) {
             graphicControl = standIn->control();
         }
         if (graphicControl != nullptr) {

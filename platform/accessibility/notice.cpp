@@ -1,7 +1,5 @@
 #include "notice.h"
 
-#include "accessibility.h"
-
 namespace platform {
 
 Notice::Notice(Container* parent) : GraphicControl{parent}
@@ -12,11 +10,7 @@ Notice::Notice(Container* parent) : GraphicControl{parent}
 void Notice::announce(const QString& news)
 {
     setAccessibleName(news);
-    if (QAccessible::isActive()) {
-        // Made now if nobody has asked for it yet: the news is for whoever listens.
-        AccessibleObjectOf(this);
-        NotifyAccessibleObject(this, QAccessible::ObjectShow);
-    }
+    tellAssistiveTechnology(QAccessible::ObjectShow);
 }
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "color_box.h"
 
-#include "platform/accessibility/accessibility.h"
-#include "platform/accessibility/spoken_color_names.h"
+#include "platform/text/spoken_color_names.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -162,7 +161,6 @@ private:
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
 {
-    InstallAccessibleObjects();
     setEditable(false);
     setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
     setItemDelegate(new ColorEntryDelegate{this});

@@ -1,6 +1,5 @@
 #include "container.h"
 
-#include "platform/accessibility/accessibility.h"
 
 #include <QChildEvent>
 #include <QEnterEvent>
@@ -16,8 +15,6 @@ namespace platform {
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
 {
-    // Its graphic controls reach assistive technology through the container's accessible object.
-    InstallAccessibleObjects();
     // Every pixel comes from the picture, so Qt need not clear anything first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

@@ -2,7 +2,6 @@
 
 #include "container.h"
 #include "graphic_host.h"
-#include "platform/accessibility/accessibility.h"
 
 #include <QMetaMethod>
 
@@ -25,11 +24,18 @@ GraphicControl::GraphicControl(Container* container) : QObject{container}, conta
 
 GraphicControl::~GraphicControl()
 {
-    ForgetAccessibleObject(this);
     GraphicHost& host = container_->graphicHost();
     host.remove(this);
     if (!host.isClosing()) {
         invalidate();
+    }
+}
+
+void GraphicControl::tellAssistiveTechnology(QAccessible::Event event)
+{
+    if (QAccessible::isActive() && accessibleRole_ != QAccessible::NoRole) {
+        QAccessibleEvent notice{this, event};
+        QAccessible::updateAccessibility(&notice);
     }
 }
 
@@ -50,7 +56,7 @@ void GraphicControl::setBounds(const QRect& bounds)
             container_->invalidateRegion(QRegion{old} + bounds_);
         }
     }
-    NotifyAccessibleObject(this, QAccessible::LocationChanged);
+    tellAssistiveTechnology(QAccessible::LocationChanged);
 }
 
 void GraphicControl::setAccessibleDescription(const QString& description)
@@ -59,7 +65,7 @@ void GraphicControl::setAccessibleDescription(const QString& description)
         return;
     }
     accessibleDescription_ = description;
-    NotifyAccessibleObject(this, QAccessible::DescriptionChanged);
+    tellAssistiveTechnology(QAccessible::DescriptionChanged);
 }
 
 void GraphicControl::setVisible(bool visible)
@@ -69,7 +75,7 @@ void GraphicControl::setVisible(bool visible)
     }
     visible_ = visible;
     container_->invalidateRect(bounds_);
-    NotifyAccessibleObject(this, visible_ ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    tellAssistiveTechnology(visible_ ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 void GraphicControl::setAccessibleName(const QString& name)
@@ -78,7 +84,7 @@ void GraphicControl::setAccessibleName(const QString& name)
         return;
     }
     accessibleName_ = name;
-    NotifyAccessibleObject(this, QAccessible::NameChanged);
+    tellAssistiveTechnology(QAccessible::NameChanged);
 }
 
 void GraphicControl::invalidate()

@@ -70,6 +70,10 @@ Q_SIGNALS:
     void pointerMoved(QPoint position);
     void clicked();
 
+protected:
+    // Tells assistive technology of a change, when it is listening and sees the control.
+    void tellAssistiveTechnology(QAccessible::Event event);
+
 private:
     Container* container_;
     QRect bounds_;

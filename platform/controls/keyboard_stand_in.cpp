@@ -2,9 +2,11 @@
 
 #include "container.h"
 #include "graphic_control.h"
-#include "platform/accessibility/accessibility.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <unordered_map>
 
@@ -22,7 +24,6 @@ std::unordered_map<const GraphicControl*, KeyboardStandIn*>& StandIns()
 
 KeyboardStandIn::KeyboardStandIn(GraphicControl* control) : QWidget{control->container()}, control_{control}
 {
-    InstallAccessibleObjects();
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::TabFocus);
@@ -55,6 +56,18 @@ void KeyboardStandIn::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void KeyboardStandIn::paintEvent(QPaintEvent* /*event*/)
+{
+    if (!hasFocus()) {
+        return;
+    }
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    QPainter painter{this};
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 }  // namespace platform

@@ -8,8 +8,9 @@ class GraphicControl;
 
 // Gives a graphic control that can be clicked a stop in its window's Tab chain, which a graphic
 // control has not, having no window of its own. It is a windowed control over the graphic one
-// that shows nothing and lets the pointer through; with the focus, Return, Enter or Space runs
-// the control's click. Assistive technology sees it as the graphic control itself.
+// that lets the pointer through and shows nothing but, while it has the focus, the style's focus
+// rectangle; with the focus, Return, Enter or Space runs the control's click. Assistive
+// technology sees it as the graphic control itself.
 class KeyboardStandIn : public QWidget {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* /*event*/) override {}
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     GraphicControl* control_;

@@ -1,8 +1,8 @@
 #include "label.h"
 
 #include "container.h"
-#include "platform/accessibility/accessibility.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -47,9 +47,12 @@ void Label::setCaption(const QString& caption)
     const QString old = std::exchange(caption_, caption);
     invalidate();
     adjustBounds();
-    NotifyAccessibleTextChanged(this, old, caption_);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update{this, 0, old, caption_};
+        QAccessible::updateAccessibility(&update);
+    }
     if (GraphicControl::accessibleName().isEmpty()) {
-        NotifyAccessibleObject(this, QAccessible::NameChanged);
+        tellAssistiveTechnology(QAccessible::NameChanged);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "option_buttons.h"
 
-#include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -8,12 +7,6 @@ namespace platform {
 
 CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox{text, parent}
 {
-}
-
-// Qt would take the second press for a press of its own, and its release for a second click.
-void CheckBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
 }
 
 void CheckBox::paintEvent(QPaintEvent* /*event*/)
@@ -26,11 +19,6 @@ void CheckBox::paintEvent(QPaintEvent* /*event*/)
 
 RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton{text, parent}
 {
-}
-
-void RadioButton::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
 }
 
 void RadioButton::paintEvent(QPaintEvent* /*event*/)

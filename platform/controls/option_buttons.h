@@ -7,9 +7,9 @@
 
 namespace platform {
 
-// The check box and the radio button as the desktop's own behave: the second press of a double
-// click is no second click, so a double click toggles a check box once. Each keeps its box or
-// circle visible on a dark palette.
+// The check box and the radio button. Like every windowed control they take each press of a double
+// click as a press, so a double click toggles a check box twice. Each keeps its box or circle
+// visible on a dark palette.
 class CheckBox : public QCheckBox {
     Q_OBJECT
 
@@ -17,7 +17,6 @@ public:
     CheckBox(const QString& text, QWidget* parent);
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -31,7 +30,6 @@ public:
     RadioButton(const QString& text, QWidget* parent);
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,8 +1,6 @@
 #include "push_button.h"
 
-#include <QEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 namespace platform {
 
@@ -26,37 +24,6 @@ void PushButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
-}
-
-// Qt would take the second press for a press of its own, and its release for a second click.
-void PushButton::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    event->accept();
-}
-
-void PushButton::focusOutEvent(QFocusEvent* event)
-{
-    // Qt disables a widget before it moves the focus away from it.
-    if (!isEnabled()) {
-        focusLostToDisabling_ = true;
-    }
-    QPushButton::focusOutEvent(event);
-}
-
-void PushButton::changeEvent(QEvent* event)
-{
-    QPushButton::changeEvent(event);
-    if (event->type() != QEvent::EnabledChange || !focusLostToDisabling_) {
-        return;
-    }
-    if (!isEnabled()) {
-        focusTakenBy_ = window()->focusWidget();
-        return;
-    }
-    focusLostToDisabling_ = false;
-    if (window()->focusWidget() == focusTakenBy_ && isVisible()) {
-        setFocus(Qt::OtherFocusReason);
-    }
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "track_bar.h"
 
-#include "platform/accessibility/accessibility.h"
 #include "visible_marks.h"
 
 #include <QApplication>
@@ -65,7 +64,6 @@ private:
 
 TrackBar::TrackBar(Qt::Orientation orientation, QWidget* parent) : QSlider{orientation, parent}
 {
-    InstallAccessibleObjects();
     // A widget does not own the style it is given: the track bar keeps it as a child.
     auto* style = new ThumbLengthStyle;
     style->setParent(this);

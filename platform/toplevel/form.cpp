@@ -7,6 +7,7 @@
 #include "platform/painting/scaling.h"
 #include "window_frame.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -85,6 +86,11 @@ Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
     limitCheck_.setSingleShot(true);
     limitCheck_.setInterval(0);
     connect(&limitCheck_, &QTimer::timeout, this, &Form::keepWithinLimit);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* /*now*/) {
+        if (old != nullptr && old->window() == this && old != this && !old->isEnabled()) {
+            focusLostToDisabling(old);
+        }
+    });
 }
 
 // The desktop's size is followed as the window system tells of its changes: a monitor added,
@@ -351,36 +357,71 @@ void Form::moveEvent(QMoveEvent* event)
 
 bool Form::focusRestsOnWindow() const
 {
-    return focusLeftBy_ && !focusLeftBy_->isEnabled() && focusWidget() == nullptr;
+    return focusLeftBy_ && !focusLeftBy_->isEnabled() && (focusWidget() == nullptr || focusWidget() == this);
 }
 
-// Qt moves the focus of a control being disabled on to the next one; here it stays on the window,
-// where neither Tab nor any other key moves it while it rests there.
+// The next (or previous) control after `place` in the Tab chain that takes the focus by Tab.
+QWidget* Form::tabStopBeside(QWidget* place, bool next) const
+{
+    const auto takesTab = [this](const QWidget* widget) {
+        return widget != this && widget->window() == this &&
+               (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->focusProxy() == nullptr &&
+               widget->isEnabled() && widget->isVisibleTo(this);
+    };
+    for (QWidget* widget = next ? place->nextInFocusChain() : place->previousInFocusChain(); widget != place;
+         widget = next ? widget->nextInFocusChain() : widget->previousInFocusChain()) {
+        if (takesTab(widget)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// A control disabled while it has the focus gives it up without passing it on. Qt moves it on to
+// the next control when the control itself is disabled (then asks this), and clears it when the
+// control's group is (then tells of the change of focus). Tab or Shift+Tab then moves on from the
+// place the control holds. Qt focuses the first control of a window activated while none has the
+// focus: the window itself holds it meanwhile, silently, since it is not active.
+void Form::focusLostToDisabling(QWidget* control)
+{
+    if (focusLeftBy_ != control) {
+        if (focusLeftBy_) {
+            focusLeftBy_->removeEventFilter(this);
+        }
+        focusLeftBy_ = control;
+        control->installEventFilter(this);
+    }
+    if (!isActiveWindow()) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool Form::focusNextPrevChild(bool next)
 {
     QWidget* focused = focusWidget();
     if (focused != nullptr && focused != this && !focused->isEnabled()) {
-        if (focusLeftBy_) {
-            focusLeftBy_->removeEventFilter(this);
-        }
-        focusLeftBy_ = focused;
-        focused->installEventFilter(this);
         focused->clearFocus();
+        focusLostToDisabling(focused);
         return true;
     }
     if (focusRestsOnWindow()) {
+        if (QWidget* stop = tabStopBeside(focusLeftBy_, next)) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
         return true;
     }
     return Container::focusNextPrevChild(next);
 }
 
+// A control enabled again takes the focus back unless another control took it meanwhile.
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::EnabledChange && watched == focusLeftBy_ && focusLeftBy_->isEnabled()) {
         QWidget* control = focusLeftBy_;
         focusLeftBy_ = nullptr;
         control->removeEventFilter(this);
-        if (focusWidget() == nullptr && control->isVisible()) {
+        const QWidget* focused = focusWidget();
+        if ((focused == nullptr || focused == this) && control->isVisible()) {
             control->setFocus(Qt::OtherFocusReason);
         }
     }
@@ -390,6 +431,9 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
 void Form::changeEvent(QEvent* event)
 {
     Container::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && focusRestsOnWindow()) {
+        setFocus(Qt::OtherFocusReason);
+    }
     if (event->type() == QEvent::LocaleChange) {
         Q_EMIT localeChanged();
     }

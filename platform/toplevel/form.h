@@ -37,9 +37,10 @@ public:
     // the height the layout was made for, when they differ.
     void scaleToFont();
 
-    // Whether the keyboard focus rests on the window itself, where keys do nothing: a control
-    // was disabled while it had the focus and is not enabled again yet. When it is, the focus
-    // goes back to it, unless the user has put the focus somewhere else meanwhile.
+    // Whether the keyboard focus rests on the window itself, where only Tab and Shift+Tab do
+    // something (they move on from the place of the control): a control was disabled while it
+    // had the focus and is not enabled again yet. When it is, the focus goes back to it, unless
+    // the user has put the focus on another control meanwhile.
     [[nodiscard]] bool focusRestsOnWindow() const;
 
     void setVisible(bool visible) override;
@@ -76,6 +77,8 @@ private:
     void remindManager();
     [[nodiscard]] bool atPlaceAsked() const;
     void notifyResize();
+    [[nodiscard]] QWidget* tabStopBeside(QWidget* place, bool next) const;
+    void focusLostToDisabling(QWidget* control);
 
     QSize designOuterSize_;
     QPointer<WindowFrame> frame_;

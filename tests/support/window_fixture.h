@@ -1,8 +1,9 @@
 #pragma once
 
 // A fresh main window, shown at its design size on the offscreen platform, with the program's
-// flight and target zeroed as at start-up.
+// flight and target zeroed and its controls known to Qt's accessibility, as at start-up.
 
+#include "platform/accessibility/accessibility.h"
 #include "platform/text/locale_settings.h"
 #include "window/form1.h"
 #include "window/program_state.h"
@@ -20,6 +21,8 @@ struct ShownWindow {
         Flight = {};
         Target = {};
         platform::ReadLocaleSettings();
+        // As the program's start-up does.
+        platform::InstallAccessibleObjects();
         form = std::make_unique<TForm1>();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {

@@ -7,6 +7,7 @@
 #include "platform/controls/paint_box.h"
 #include "platform/controls/panel.h"
 #include "platform/controls/picture.h"
+#include "platform/controls/shape.h"
 #include "platform/controls/track_bar.h"
 #include "platform/system/shell.h"
 #include "platform/system/timer.h"
@@ -18,6 +19,9 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -254,7 +258,10 @@ private Q_SLOTS:
         QVERIFY(red != nullptr && lime != nullptr);
         // The identifier shown on screen is the entry's help, never what is spoken first.
         QCOMPARE(lime->text(QAccessible::Help), QStringLiteral("clLime"));
-        QCOMPARE(lime->text(QAccessible::Description), QString{});
+        // Its place in the list is its description, which screen readers speak after the name.
+        QCOMPARE(lime->text(QAccessible::Description), QStringLiteral("11 sur 50"));
+        QCOMPARE(red->text(QAccessible::Description), QStringLiteral("10 sur 50"));
+        QCOMPARE(list->child(0)->text(QAccessible::Description), QStringLiteral("1 sur 50"));
         QVERIFY(red->state().selected);
         QVERIFY(!lime->state().selected);
         QCOMPARE(list->indexOfChild(lime), 10);
@@ -330,10 +337,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("targetLeft");
         QTest::addColumn<int>("targetWidth");
         QTest::addColumn<QString>("landing");
-        QTest::newRow("no target") << -1 << 0 << "Atterrissage à 23,2 m";
-        QTest::newRow("short") << 240 << 10 << "Atterrissage à 23,2 m, trop court de 0,8 m";
-        QTest::newRow("long") << 200 << 30 << "Atterrissage à 23,2 m, trop long de 0,2 m";
-        QTest::newRow("long by a tenth") << 222 << 9 << "Atterrissage à 23,2 m, trop long de 0,1 m";
+        // 169 ticks of 0,01 s; 35 pixels above the ground at the highest.
+        QTest::newRow("no target") << -1 << 0
+                                   << "Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m";
+        QTest::newRow("short")
+            << 240 << 10
+            << "Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m, trop court de 0,8 m";
+        QTest::newRow("long")
+            << 200 << 30 << "Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m, trop long de 0,2 m";
+        QTest::newRow("long by a tenth")
+            << 222 << 9 << "Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m, trop long de 0,1 m";
+    }
+
+    // The default flight: 153 ticks, and 28 pixels above the ground at the highest (the path's
+    // top, 2,87 m, falls between two ticks).
+    void defaultFlightLandingIsTold()
+    {
+        platform::SetDecimalPointReader([] { return QStringLiteral(","); });
+        platform::ReadLocaleSettings();
+        const ShownWindow window;
+        window->comstartClick();
+        for (int tick = 0; tick < 100000 && window->Timer1->isEnabled(); ++tick) {
+            window->Timer1Timer();
+        }
+        QCOMPARE(window->shapehoriz->accessibleDescription(),
+                 QStringLiteral("Atterrissage à 19,9 m, après 1,53 s, hauteur maximale 2,8 m"));
+        platform::SetDecimalPointReader(nullptr);
+        platform::ReadLocaleSettings();
     }
 
     void landingAndTargetAreTold()
@@ -382,6 +412,106 @@ private Q_SLOTS:
         QCOMPARE(target->state().invisible, targetLeft < 0);
         platform::SetDecimalPointReader(nullptr);
         platform::ReadLocaleSettings();
+    }
+
+    // The launch and "Effacer" are told as the notice's news; Start is seen disabled in flight.
+    void flightIsTold_data()
+    {
+        QTest::addColumn<bool>("moon");
+        QTest::addColumn<QString>("launch");
+        QTest::newRow("Earth") << false << "Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Terre";
+        QTest::newRow("Moon") << true << "Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Lune";
+    }
+
+    void flightIsTold()
+    {
+        QFETCH(bool, moon);
+        QFETCH(QString, launch);
+        platform::SetDecimalPointReader([] { return QStringLiteral(","); });
+        platform::ReadLocaleSettings();
+        const ShownWindow window;
+        QAccessibleInterface* notice = nullptr;
+        QAccessibleInterface* frame = Accessible(window.form.get());
+        for (int index = 0; index < frame->childCount(); ++index) {
+            if (frame->child(index)->role() == QAccessible::Notification) {
+                notice = frame->child(index);
+            }
+        }
+        QVERIFY(notice != nullptr);
+        window->vbar->setPosition(16);
+        window->abar->setPosition(31);
+        window->altbar->setPosition(299);
+        if (moon) {
+            window->planet2->click();
+        }
+        QAccessibleInterface* start = Accessible(window->comstart);
+        QVERIFY(!start->state().disabled);
+        window->comstart->click();
+        QCOMPARE(notice->text(QAccessible::Name), launch);
+        QVERIFY(start->state().disabled);
+        window->comcls->click();
+        QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Tracés effacés"));
+        window->Timer1->setEnabled(false);
+        platform::SetDecimalPointReader(nullptr);
+        platform::ReadLocaleSettings();
+    }
+
+    void barsTellTheirRange_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("speed") << "vbar"
+                               << "de 0 à 100 m/s";
+        QTest::newRow("elevation") << "abar"
+                                   << "de 0 à 90°";
+        QTest::newRow("altitude") << "altbar"
+                                  << "de 0 à 30 m";
+    }
+
+    void barsTellTheirRange()
+    {
+        QFETCH(QString, bar);
+        QFETCH(QString, range);
+        const ShownWindow window;
+        platform::TrackBar* track = bar == QLatin1String("altbar") ? window->altbar
+                                    : bar == QLatin1String("vbar") ? window->vbar
+                                                                   : window->abar;
+        QCOMPARE(Accessible(track)->text(QAccessible::Description), range);
+    }
+
+    // A point of a painted label answers, from the window down, as that label: the value labels
+    // lie on the panel, next to the drawing area.
+    void labelsAnswerForTheirOwnPlace_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("speed") << "15";
+        QTest::newRow("elevation") << "30°";
+        QTest::newRow("altitude") << "0.0 m";
+        QTest::newRow("speed caption") << "Vitesse (m/s)";
+    }
+
+    void labelsAnswerForTheirOwnPlace()
+    {
+        QFETCH(QString, label);
+        const ShownWindow window;
+        for (const platform::Label* painted :
+             {window->etiqv, window->etiqa, window->etiqalt, window->Label1}) {
+            if (painted->caption() != label) {
+                continue;
+            }
+            const QRect bounds = painted->bounds();
+            for (const QPoint corner : {bounds.topLeft(), bounds.bottomRight(), bounds.center()}) {
+                const QPoint global = window->Panel1->mapToGlobal(corner);
+                QAccessibleInterface* found = Accessible(window.form.get());
+                while (QAccessibleInterface* deeper = found->childAt(global.x(), global.y())) {
+                    found = deeper;
+                }
+                QCOMPARE(found->role(), QAccessible::StaticText);
+                QCOMPARE(found->text(QAccessible::Name), label);
+            }
+            return;
+        }
+        QFAIL("no such label");
     }
 
     void badgeActionOpensTheHomePage()

@@ -1,9 +1,12 @@
-// A double click on a control of the main window: the second press is a double click, not a
-// second click, so the control's handler runs once, as for one click.
+// A double click on a control of the main window. Windowed controls take each press of it as a
+// press, so two quick clicks on a button or the check box click twice; only a graphic control,
+// the badge, takes the second press as a double click, so its click runs once.
 
 #include "platform/controls/color_box.h"
 #include "platform/controls/glyph_button.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/picture.h"
+#include "platform/system/shell.h"
 #include "support/controls_by_name.h"
 #include "support/offscreen_notices.h"
 #include "support/offscreen_platform.h"
@@ -39,7 +42,14 @@ public:
         watch("planet1", form.planet1, &QRadioButton::toggled, true);
         watch("planet2", form.planet2, &QRadioButton::toggled, true);
         watch("ColorBox1", form.ColorBox1, &platform::ColorBox::userChangedSelection);
+        platform::SetShellOpener([this](const QString& /*address*/) {
+            ++homePagesOpened_;
+            return true;
+        });
     }
+    ~HandlerRuns() { platform::SetShellOpener(nullptr); }
+    HandlerRuns(const HandlerRuns&) = delete;
+    HandlerRuns& operator=(const HandlerRuns&) = delete;
 
     [[nodiscard]] QString summary() const
     {
@@ -52,6 +62,9 @@ public:
             if (count > 0) {
                 runs.append(u"%1=%2"_s.arg(QString::fromLatin1(watched.name)).arg(count));
             }
+        }
+        if (homePagesOpened_ > 0) {
+            runs.append(u"Image1=%1"_s.arg(homePagesOpened_));
         }
         return runs.join(u' ');
     }
@@ -70,6 +83,7 @@ private:
     }
 
     std::vector<Watched> watched_;
+    int homePagesOpened_ = 0;
 };
 
 // The left button pressed and released twice in quick succession at one point of the screen,
@@ -98,6 +112,17 @@ void DoubleClickAt(QWindow* first, QWindow* second, QPoint global)
     QTest::lastMouseTimestamp = time + 1000;
 }
 
+// Where a control lies on the screen; the badge is a graphic control of the panel.
+QRect PlaceOnScreen(const TForm1& form, const QString& control)
+{
+    if (control == u"Image1"_s) {
+        const QRect bounds = form.Image1->bounds();
+        return {form.Panel1->mapToGlobal(bounds.topLeft()), bounds.size()};
+    }
+    const auto* widget = FindControl<QWidget>(form, control);
+    return {widget->mapToGlobal(QPoint{0, 0}), widget->size()};
+}
+
 }  // namespace
 
 class DoubleClicksTest : public QObject {
@@ -107,41 +132,76 @@ public:
     static void initMain() { test_support::ChooseOffscreenPlatform(); }
 
 private Q_SLOTS:
-    void aDoubleClickRunsTheHandlerOnce_data()
+    void aDoubleClickRunsTheHandlers_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("runs");
+        // Start is disabled by its first click, for the flight.
         QTest::newRow("Start") << u"comstart"_s << u"comstart=1"_s;
-        QTest::newRow("Effacer") << u"comcls"_s << u"comcls=1"_s;
-        QTest::newRow("Cible?") << u"BitBtn1"_s << u"BitBtn1=1"_s;
-        QTest::newRow("Air") << u"chkair"_s << u"chkair=1"_s;
+        QTest::newRow("Effacer") << u"comcls"_s << u"comcls=2"_s;
+        QTest::newRow("Cible?") << u"BitBtn1"_s << u"BitBtn1=2"_s;
+        QTest::newRow("Air") << u"chkair"_s << u"chkair=2"_s;
         QTest::newRow("Lune") << u"planet2"_s << u"planet2=1"_s;
         // Already checked: clicking it again changes nothing.
         QTest::newRow("Terre") << u"planet1"_s << QString{};
+        QTest::newRow("badge") << u"Image1"_s << u"Image1=1"_s;
     }
 
-    void aDoubleClickRunsTheHandlerOnce()
+    void aDoubleClickRunsTheHandlers()
     {
         QFETCH(QString, control);
         QFETCH(QString, runs);
         ShownWindow window;
-        auto* widget = FindControl<QWidget>(*window.form, control);
-        const bool wasChecked = FindControl<QAbstractButton>(*window.form, control)->isChecked();
+        const QRect place = PlaceOnScreen(*window.form, control);
+        const auto* button = qobject_cast<QAbstractButton*>(FindControl<QWidget>(*window.form, control));
+        const bool wasChecked = button != nullptr && button->isChecked();
         const HandlerRuns handlers{*window.form};
         QWindow* const handle = window->windowHandle();
-        DoubleClickAt(handle, handle, widget->mapToGlobal(widget->rect().center()));
+        DoubleClickAt(handle, handle, place.center());
         QCOMPARE(handlers.summary(), runs);
-        // A check box ends toggled once; a radio button checked.
-        const bool checkable = FindControl<QAbstractButton>(*window.form, control)->isCheckable();
-        if (checkable) {
-            QCOMPARE(FindControl<QAbstractButton>(*window.form, control)->isChecked(),
-                     control == u"chkair"_s ? !wasChecked : true);
+        // The check box ends as it was, toggled twice; a radio button checked.
+        if (button != nullptr && button->isCheckable()) {
+            QCOMPARE(button->isChecked(), control == u"chkair"_s ? wasChecked : true);
         }
     }
 
+    // The second press of a double click shows a button pressed, as the first does.
+    void theSecondPressShowsTheButtonPressed_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Effacer") << u"comcls"_s;
+        QTest::newRow("Cible?") << u"BitBtn1"_s;
+        QTest::newRow("Air") << u"chkair"_s;
+    }
+
+    void theSecondPressShowsTheButtonPressed()
+    {
+        QFETCH(QString, control);
+        ShownWindow window;
+        auto* button = FindControl<QAbstractButton>(*window.form, control);
+        const QPoint global = button->mapToGlobal(button->rect().center());
+        QWindow* const handle = window->windowHandle();
+        const QPoint local = handle->mapFromGlobal(global);
+        int time = ++QTest::lastMouseTimestamp;
+        const auto send = [&](QEvent::Type type) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            qt_handleMouseEvent(handle, local, global, held, Qt::LeftButton, type, Qt::NoModifier, time++);
+            QApplication::processEvents();
+        };
+        send(QEvent::MouseButtonPress);
+        QVERIFY(button->isDown());
+        send(QEvent::MouseButtonRelease);
+        QVERIFY(!button->isDown());
+        send(QEvent::MouseButtonPress);
+        QVERIFY(button->isDown());
+        send(QEvent::MouseButtonRelease);
+        QVERIFY(!button->isDown());
+        QTest::lastMouseTimestamp = time + 1000;
+    }
+
     // A double click on an entry of the open colour list: the first click picks the entry and
-    // closes the list, and the second press lands on whatever lies under the list, which takes it
-    // for no click either.
+    // closes the list, and the second click lands on whatever lies under the list: "Cible?", which
+    // takes it as a click.
     void aDoubleClickOnAColourEntryPicksItOnce()
     {
         ShownWindow window;
@@ -159,7 +219,7 @@ private Q_SLOTS:
 
         const HandlerRuns handlers{*window.form};
         DoubleClickAt(list->window()->windowHandle(), window->windowHandle(), entry);
-        QCOMPARE(handlers.summary(), u"ColorBox1=1"_s);
+        QCOMPARE(handlers.summary(), u"BitBtn1=1 ColorBox1=1"_s);
         test_support::KeepOffscreenPopupNotices();
         QCOMPARE(box->currentText(), u"clSilver"_s);
         QVERIFY(!list->window()->isVisible());

@@ -101,7 +101,11 @@ QString ControlName(const TForm1& form, const QWidget* widget)
             return QString::fromLatin1(name);
         }
     }
-    return widget == nullptr ? u"nothing"_s : QString::fromLatin1(widget->metaObject()->className());
+    // The window itself holding the focus is no control holding it.
+    if (widget == nullptr || widget == &form) {
+        return u"nothing"_s;
+    }
+    return QString::fromLatin1(widget->metaObject()->className());
 }
 
 void ActivateWithFocusOn(TForm1& form, QWidget* widget)
@@ -506,34 +510,49 @@ private Q_SLOTS:
         QVERIFY(!button->isDefault());
     }
 
-    // Start disables itself for the flight and Qt moves the focus on to the colour list; at the
-    // landing Start takes it back, so that the same key launches again, unless the user has put
-    // the focus elsewhere in flight.
+    // Start disables itself for the flight and gives the focus up: no control has it. Tab and
+    // Shift+Tab move on from Start's place to the next enabled control ("Terre" and "Air" are
+    // disabled with their group); a window activated again focuses no control. At the landing
+    // Start takes the focus back, so that the same key launches again, unless the user has put
+    // it on another control in flight.
     void startTakesTheFocusBackAtTheLanding_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-        QTest::addColumn<int>("keyInFlight");
+        QTest::addColumn<QString>("inFlight");
+        QTest::addColumn<QString>("focusInFlight");
+        QTest::addColumn<QString>("focusAtLanding");
 
-        QTest::newRow("Space") << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << 0;
-        QTest::newRow("Return") << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << 0;
-        QTest::newRow("Enter") << int{Qt::Key_Enter} << Qt::KeyboardModifiers{Qt::KeypadModifier} << 0;
-        // Keys pressed during the flight reach no control: the focus rests on the window.
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("Space") << int{Qt::Key_Space} << none << QString{} << u"nothing"_s << u"comstart"_s;
+        QTest::newRow("Return") << int{Qt::Key_Return} << none << QString{} << u"nothing"_s << u"comstart"_s;
+        QTest::newRow("Enter") << int{Qt::Key_Enter} << Qt::KeyboardModifiers{Qt::KeypadModifier} << QString{}
+                               << u"nothing"_s << u"comstart"_s;
         QTest::newRow("Space, then Tab in flight")
-            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << int{Qt::Key_Tab};
-        QTest::newRow("Return, then Tab in flight")
-            << int{Qt::Key_Return} << Qt::KeyboardModifiers{} << int{Qt::Key_Tab};
+            << int{Qt::Key_Space} << none << u"Tab"_s << u"ColorBox1"_s << u"ColorBox1"_s;
+        QTest::newRow("Return, then Shift+Tab in flight")
+            << int{Qt::Key_Return} << none << u"Backtab"_s << u"abar"_s << u"abar"_s;
+        QTest::newRow("Space, then Tab twice in flight")
+            << int{Qt::Key_Space} << none << u"Tab Tab"_s << u"BitBtn1"_s << u"BitBtn1"_s;
+        QTest::newRow("Space, then Tab three times in flight")
+            << int{Qt::Key_Space} << none << u"Tab Tab Tab"_s << u"altbar"_s << u"altbar"_s;
         QTest::newRow("Space, then Down in flight")
-            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << int{Qt::Key_Down};
+            << int{Qt::Key_Space} << none << u"Down"_s << u"nothing"_s << u"comstart"_s;
         QTest::newRow("Space, then Space in flight")
-            << int{Qt::Key_Space} << Qt::KeyboardModifiers{} << int{Qt::Key_Space};
+            << int{Qt::Key_Space} << none << u"Space"_s << u"nothing"_s << u"comstart"_s;
+        QTest::newRow("Space, then another window and back")
+            << int{Qt::Key_Space} << none << u"Switch"_s << u"nothing"_s << u"comstart"_s;
+        QTest::newRow("Space, then another window and back, then Tab")
+            << int{Qt::Key_Space} << none << u"Switch Tab"_s << u"ColorBox1"_s << u"ColorBox1"_s;
     }
 
     void startTakesTheFocusBackAtTheLanding()
     {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
-        QFETCH(int, keyInFlight);
+        QFETCH(QString, inFlight);
+        QFETCH(QString, focusInFlight);
+        QFETCH(QString, focusAtLanding);
 
         ShownWindow window;
         TForm1& form = *window.form;
@@ -544,23 +563,105 @@ private Q_SLOTS:
         form.Timer1->setEnabled(false);
         QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
         QVERIFY(form.focusRestsOnWindow());
-        if (keyInFlight != 0) {
-            QTest::keyClick(keyboard, static_cast<Qt::Key>(keyInFlight));
-            QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
-            QCOMPARE(form.ColorBox1->selected(), platform::colors::clRed);
-            QCOMPARE(form.ColorBox1->view()->isVisible(), false);
+        QWidget other;
+        for (const QString& step : inFlight.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"Switch"_s) {
+                other.setGeometry(0, 0, 100, 100);
+                other.show();
+                other.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+                form.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&form));
+            } else {
+                const Qt::Key pressed = step == u"Tab"_s       ? Qt::Key_Tab
+                                        : step == u"Backtab"_s ? Qt::Key_Backtab
+                                        : step == u"Down"_s    ? Qt::Key_Down
+                                                               : Qt::Key_Space;
+                QTest::keyClick(keyboard, pressed);
+            }
         }
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusInFlight);
+        QCOMPARE(form.ColorBox1->selected(), platform::colors::clRed);
+        QCOMPARE(form.ColorBox1->view()->isVisible(), false);
         for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
             form.Timer1Timer();
         }
         QVERIFY(form.comstart->isEnabled());
-        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"comstart"_s);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusAtLanding);
         QVERIFY(!form.focusRestsOnWindow());
-
+        if (focusAtLanding != u"comstart"_s) {
+            return;
+        }
         // The same key again: a second flight from Start, not the colour list opened.
         QTest::keyClick(keyboard, static_cast<Qt::Key>(key), modifiers);
         QVERIFY(form.Timer1->isEnabled());
         QCOMPARE(form.ColorBox1->view()->isVisible(), false);
+    }
+
+    // "Air" has the focus when Start is pressed through assistive technology: it is disabled with
+    // its group and gives the focus up as Start does, and takes it back at the landing.
+    void aControlDisabledWithItsGroupGivesUpTheFocus_data()
+    {
+        QTest::addColumn<QString>("inFlight");
+        QTest::addColumn<QString>("focusInFlight");
+        QTest::addColumn<QString>("focusAtLanding");
+        QTest::newRow("nothing pressed") << QString{} << u"nothing"_s << u"chkair"_s;
+        QTest::newRow("another window and back") << u"Switch"_s << u"nothing"_s << u"chkair"_s;
+        QTest::newRow("Tab") << u"Tab"_s << u"BitBtn1"_s << u"BitBtn1"_s;
+    }
+
+    void aControlDisabledWithItsGroupGivesUpTheFocus()
+    {
+        QFETCH(QString, inFlight);
+        QFETCH(QString, focusInFlight);
+        QFETCH(QString, focusAtLanding);
+        ShownWindow window;
+        TForm1& form = *window.form;
+        ActivateWithFocusOn(form, form.chkair);
+        form.comstart->click();
+        QVERIFY(form.Timer1->isEnabled());
+        form.Timer1->setEnabled(false);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
+        QWidget other;
+        if (inFlight == u"Switch"_s) {
+            other.setGeometry(0, 0, 100, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+        } else if (inFlight == u"Tab"_s) {
+            QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        }
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusInFlight);
+        for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
+            form.Timer1Timer();
+        }
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), focusAtLanding);
+    }
+
+    // Start clicked while another window is active, as the first click on a desktop without a
+    // window manager is: when the window is activated no control takes the focus, and Start has
+    // it at the landing.
+    void startClickedInAnInactiveWindow()
+    {
+        ShownWindow window;
+        TForm1& form = *window.form;
+        QWidget other;
+        other.setGeometry(0, 0, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::mouseClick(form.comstart, Qt::LeftButton);
+        QVERIFY(form.Timer1->isEnabled());
+        form.Timer1->setEnabled(false);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"nothing"_s);
+        for (int tick = 0; tick < 100000 && !form.comstart->isEnabled(); ++tick) {
+            form.Timer1Timer();
+        }
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"comstart"_s);
     }
 
     // The badge is the last stop of the Tab chain; Return or Space there opens the home page.
@@ -587,6 +688,36 @@ private Q_SLOTS:
         QTest::keyClick(form.windowHandle(), static_cast<Qt::Key>(key));
         platform::SetShellOpener(nullptr);
         QCOMPARE(opened, QStringList{u"http://balistrophe.example.org/"_s});
+    }
+
+    // With the badge's keyboard stand-in focused, the style's focus rectangle is drawn over the
+    // 45 x 45 badge, its outline one pixel inside the edge; it goes when the focus moves on.
+    void badgeShowsItsFocus()
+    {
+        ShownWindow window;
+        TForm1& form = *window.form;
+        const QRect badge{form.Panel1->mapTo(&form, form.Image1->bounds().topLeft()),
+                          form.Image1->bounds().size()};
+        QCOMPARE(badge.size(), QSize(45, 45));
+        ActivateWithFocusOn(form, form.comcls);
+        const auto badgeShown = [&] {
+            return form.grab(badge).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage before = badgeShown();
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"Image1Keys"_s);
+        const QImage focused = badgeShown();
+        QVERIFY(focused != before);
+        // At one device pixel a pixel, the outline is there on every side.
+        if (focused.devicePixelRatio() == 1.0) {
+            for (const QPoint outline : {QPoint{1, 22}, QPoint{43, 22}, QPoint{22, 1}, QPoint{22, 43}}) {
+                QVERIFY2(before.pixel(outline) != focused.pixel(outline),
+                         qPrintable(u"unchanged at %1, %2"_s.arg(outline.x()).arg(outline.y())));
+            }
+        }
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(ControlName(form, QApplication::focusWidget()), u"vbar"_s);
+        QCOMPARE(badgeShown(), before);
     }
 
     void targetWorksFromTheKeyboard()

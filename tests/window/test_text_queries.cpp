@@ -257,7 +257,7 @@ private Q_SLOTS:
         }
         QAccessibleInterface* accessible = nullptr;
         if (platform::GraphicControl* control = test_support::FindGraphicControl(*window.form, object)) {
-            accessible = platform::AccessibleObjectOf(control);
+            accessible = QAccessible::queryAccessibleInterface(control);
         } else {
             accessible = QAccessible::queryAccessibleInterface(
                 test_support::FindWindowedControl(*window.form, object));

@@ -5,7 +5,9 @@ Starts the program (path given as the only argument) on the X server named by DI
 the D-Bus session this runs in, under a French locale. Then checks that every text the window
 shows can be read (labels, value labels, pointer read-outs after a real pointer move, badge,
 drawing area, colour list) and that a flight, a bar value, the Moon, a colour and the badge
-link can all be operated through AT-SPI. Every wait polls with a deadline.
+link can all be operated through AT-SPI; that after the first real click on Start no control has
+the focus in the flight and Start has it at the landing, and that a real double click on "Air"
+toggles it twice. Every wait polls with a deadline.
 """
 
 import ctypes
@@ -115,12 +117,23 @@ class Pointer:
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.display = self.x11.XOpenDisplay(None)
         check(self.display, "cannot open the X display " + os.environ.get("DISPLAY", "(unset)"))
 
     def move(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
         self.x11.XFlush(self.display)
+
+    def click(self, x, y, times=1):
+        """Clicks the left button at (x, y) of the screen, `times` times in quick succession."""
+        self.move(x, y)
+        time.sleep(0.1)
+        for _ in range(times):
+            for press in (1, 0):
+                self.xtst.XTestFakeButtonEvent(self.display, 1, press, 0)
+                self.x11.XFlush(self.display)
+                time.sleep(0.03)
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -240,6 +253,94 @@ def check_flight(panel):
         pyatspi.Registry.deregisterEventListener(on_state_change, "object:state-changed:sensitive")
 
 
+def focused_in(frame):
+    """The names of the objects of the window that have the keyboard focus."""
+    def walk(accessible):
+        found = [name_of(accessible)] if states_of(accessible).contains(pyatspi.STATE_FOCUSED) else []
+        for child in children(accessible):
+            if child is not None and child.getRoleName() != "list item":
+                found += walk(child)
+        return found
+    return [name for name in walk(frame) if name != name_of(frame)]
+
+
+def centre(accessible):
+    left, top, width, height = extents(accessible)
+    return left + width // 2, top + height // 2
+
+
+def check_first_click_on_start(frame, panel):
+    """The first real click on Start, in a window no manager has activated: no control has the
+    focus in the flight, and Start has it at the landing."""
+    start = child_named(panel, "push button", "Start")
+    pointer = Pointer()
+    try:
+        pointer.click(*centre(start))
+    finally:
+        pointer.close()
+    wait_for("Start to be disabled by the flight", lambda: not states_of(start).contains(pyatspi.STATE_SENSITIVE))
+    in_flight = focused_in(frame)
+    check(in_flight == [], f"in flight the focus is on {in_flight}")
+    wait_for("the landing (Start enabled again)", lambda: states_of(start).contains(pyatspi.STATE_SENSITIVE))
+    wait_for("Start to have the focus after the landing", lambda: focused_in(frame) == ["Start"])
+
+
+def check_window_switch_in_flight(frame, panel, bars):
+    """Under a window manager, another window activated in a long flight and this one again:
+    no control has the focus then, and the control that had it before the flight ("Air", double
+    clicked just before, which is disabled with its group in flight) has it again at the landing."""
+    start = child_named(panel, "push button", "Start")
+    speed, elevation = bars["Vitesse (m/s)"], bars["Inclinaison"]
+    for bar, value in ((speed, 100.0), (elevation, 90.0)):
+        fresh(bar).queryValue().currentValue = value
+    wait_for("the bars at 100 m/s and 90°", lambda: (text_of(speed), text_of(elevation)) == ("100 m/s", "90°"))
+    before = focused_in(frame)
+    check(before == ["Air"], f"before the flight the focus is on {before}")
+    do_action(start, "Press")
+    wait_for("Start to be disabled by the flight", lambda: not states_of(start).contains(pyatspi.STATE_SENSITIVE))
+    other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "autre fenêtre"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for("the other window to be active", lambda: not states_of(frame).contains(pyatspi.STATE_ACTIVE))
+    finally:
+        other.terminate()
+        other.wait()
+    wait_for("the window to be active again", lambda: states_of(frame).contains(pyatspi.STATE_ACTIVE))
+    time.sleep(0.5)
+    pump_events()
+    check(not states_of(start).contains(pyatspi.STATE_SENSITIVE), "the flight ended before the check")
+    in_flight = focused_in(frame)
+    check(in_flight == [], f"activated again in flight, the focus is on {in_flight}")
+    wait_for("the landing (Start enabled again)", lambda: states_of(start).contains(pyatspi.STATE_SENSITIVE))
+    wait_for("Air to have the focus again after the landing", lambda: focused_in(frame) == ["Air"])
+    for bar, value in ((speed, 15.0), (elevation, 30.0)):
+        fresh(bar).queryValue().currentValue = value
+
+
+def check_double_click_on_air(panel):
+    """A double click on "Air" toggles it twice, as two clicks do."""
+    air = child_named(child_named(panel, "panel", "Où ça?"), "check box", "Air")
+    before = states_of(air).contains(pyatspi.STATE_CHECKED)
+    changes = []
+
+    def on_checked(event):
+        if event.source.name == "Air":
+            changes.append(event.detail1)
+
+    pyatspi.Registry.registerEventListener(on_checked, "object:state-changed:checked")
+    pointer = Pointer()
+    try:
+        pointer.click(*centre(air), times=2)
+        wait_for("Air to be toggled twice", lambda: len(changes) >= 2)
+        time.sleep(0.5)
+        pump_events()
+        check(changes == [int(not before), int(before)], f"a double click on Air made the changes {changes}")
+        check(states_of(air).contains(pyatspi.STATE_CHECKED) == before, "Air did not end as it was")
+    finally:
+        pointer.close()
+        pyatspi.Registry.deregisterEventListener(on_checked, "object:state-changed:checked")
+
+
 def check_bar_values(labels, bars):
     """Bars are set in the units the user sees, and run their handlers as a user's move would."""
     altitude = bars["Altitude départ"]
@@ -309,7 +410,11 @@ def main():
 
         read_outs, labels, drawing, badge, colours, bars = check_texts(frame, panel)
         check_pointer_read_out(read_outs, drawing)
+        check_first_click_on_start(frame, panel)
         check_flight(panel)
+        check_double_click_on_air(panel)
+        if os.environ.get("ATSPI_MANAGER"):
+            check_window_switch_in_flight(frame, panel, bars)
         check_bar_values(labels, bars)
         check_moon(panel)
         check_colour(colours)

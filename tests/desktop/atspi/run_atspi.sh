@@ -62,7 +62,7 @@ fi
 # log of their own rather than to the test's output, which the test runner waits on.
 mkdir -m 700 "$work_dir/runtime"
 env -u NO_AT_BRIDGE -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
-    DISPLAY="$display" XDG_RUNTIME_DIR="$work_dir/runtime" ATSPI_WORK_DIR="$work_dir" \
+    DISPLAY="$display" XDG_RUNTIME_DIR="$work_dir/runtime" ATSPI_WORK_DIR="$work_dir" ATSPI_MANAGER="$manager" \
     dbus-run-session -- /usr/bin/python3 "$here/$check_script" "$program" \
     >"$work_dir/session.log" 2>&1 </dev/null
 status=$?

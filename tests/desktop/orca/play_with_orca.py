@@ -18,6 +18,8 @@ import subprocess
 import sys
 import time
 
+import pyatspi
+
 TIMEOUT = float(os.environ.get("ORCA_TIMEOUT", "60"))
 # Orca may say more about a step a moment after its first words: that long is waited for them.
 SETTLE = float(os.environ.get("ORCA_SETTLE", "1.5"))
@@ -59,6 +61,9 @@ class Keyboard:
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.display = self.x11.XOpenDisplay(None)
         check(self.display, "cannot open the X display " + os.environ.get("DISPLAY", "(unset)"))
         # On a busy machine this driver may be held up between a press and its release for
@@ -82,6 +87,19 @@ class Keyboard:
             self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
             self.x11.XSync(self.display, 0)
             time.sleep(0.03)
+
+    def double_click(self, x, y):
+        """Moves the pointer to (x, y) of the screen and clicks the left button twice, quickly."""
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+        time.sleep(0.1)
+        for _ in range(2):
+            self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+            self.x11.XSync(self.display, 0)
+            time.sleep(0.02)
+            self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+            self.x11.XSync(self.display, 0)
+            time.sleep(0.04)
 
     def close(self):
         self.x11.XCloseDisplay(self.display)
@@ -132,6 +150,19 @@ class Speech:
             time.sleep(0.05)
         time.sleep(SETTLE)
         return self.since(mark)
+
+
+def find_accessible(pid, role, name):
+    """The object of the program with this process id that has this role name and name."""
+    def probe():
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is None or application.get_process_id() != pid:
+                continue
+            found = pyatspi.findDescendant(application, lambda o: o.getRoleName() == role and o.name == name)
+            if found is not None:
+                return found
+        return None
+    return wait_until(f"the {role} {name!r}", probe)
 
 
 def wait_until(what, probe, timeout=TIMEOUT):
@@ -282,11 +313,15 @@ def main():
         step("Tab", ["Tab"], ["Inclinaison 31°"])
         step("Tab", ["Tab"], ["Start bouton"])
 
-        # A flight: keys pressed while it is under way reach no control, and the landing is told.
+        # A flight: its launch is told, keys other than Tab pressed while it is under way reach no
+        # control, and the landing is told with the flight's time and highest point.
         said = step("Space on Start, then Down and Space during the flight", ["space", "Down", "space"],
-                    ["Atterrissage à "])
+                    ["Tir lancé ", "Atterrissage à "])
+        check("notification Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Terre" in [
+            line.rstrip(".") for line in said], f"the launch is not told as expected: {said}")
         landing = said_line(said, r"^notification Atterrissage à \d+,\d m, ", "the landing")
-        check(landing.startswith("notification Atterrissage à 23,2 m, "), f"the landing is said as {landing!r}")
+        told = "notification Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m"
+        check(landing.startswith(told + ", "), f"the landing is said as {landing!r}")
         column = 232
         if near <= column <= far:
             verdict = "cible touchée"
@@ -294,14 +329,78 @@ def main():
             verdict = f"trop court de {(near - column) // 10},{(near - column) % 10} m"
         else:
             verdict = f"trop long de {(column - far) // 10},{(column - far) % 10} m"
-        check(landing.rstrip(".") == f"notification Atterrissage à 23,2 m, {verdict}",
+        check(landing.rstrip(".") == f"{told}, {verdict}",
               f"the landing is said as {landing!r}, not with {verdict!r}")
         during = said[:said.index(landing)]
         check(not any("Couleur du tracé" in line or "liste déroulante" in line or "jaune" in line for line in during),
               f"the colour list was spoken during the flight: {during}")
-        if verdict != "cible touchée":
-            # The focus is back on Start: the next stop is the colour list, still lime.
-            step("Tab after the landing", ["Tab"], ["Couleur du tracé liste déroulante", "citron vert"])
+        if verdict == "cible touchée":
+            # The hit message is closed; the focus goes back to Start.
+            step("Return on the hit message", ["Return"], ["Start bouton"])
+        # The focus is back on Start: the next stop is the colour list, still lime.
+        step("Tab after the landing", ["Tab"], ["Couleur du tracé liste déroulante", "citron vert"])
+
+        # A double click on "Air" toggles it twice: it ends as it was, and Orca spoke its changes.
+        step("Tab", ["Tab"], ["Terre"])
+        step("Tab", ["Tab"], ["Air case à cocher"])
+        air = find_accessible(program.pid, "check box", "Air")
+        checked_before = air.getState().contains(pyatspi.STATE_CHECKED)
+        mark = speech.mark()
+        extents = air.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        keyboard.double_click(extents.x + 8, extents.y + extents.height // 2)
+        said = speech.wait_for("a double click on Air", mark, ["coché"])
+        game.append(("a double click on Air", said))
+        check(wait_until("Air to settle", lambda: air.getState().contains(pyatspi.STATE_CHECKED) == checked_before,
+                         timeout=5), "a double click on Air did not toggle it twice")
+        # Orca speaks each change of the mark, as it finds the box by then.
+        check(len([line for line in said if "coché" in line]) >= 2,
+              f"a double click on Air was not told as two changes: {said}")
+
+        # A long flight, straight up at full speed: Start is told disabled during it; another
+        # window activated and this one again focuses no control; Start has the focus at the landing.
+        step("Tab", ["Tab"], ["Cible? bouton"])
+        step("Tab", ["Tab"], ["Altitude départ"])
+        step("Tab", ["Tab"], ["Effacer bouton"])
+        step("Tab", ["Tab"], ["Page d'accueil de Balistrophe lien"])
+        step("Tab", ["Tab"], ["Vitesse (m/s)"])
+        step("End on the speed bar", ["End"], ["100 m/s"])
+        step("Tab", ["Tab"], ["Inclinaison"])
+        step("End on the elevation bar", ["End"], ["90°"])
+        step("Tab", ["Tab"], ["Start bouton"])
+        step("Space on Start for a long flight", ["space"],
+             ["Tir lancé à 100 m/s, 90°, altitude 0,1 m, sur la Terre"])
+        # Start is seen disabled in flight, as Orca keeps its states: it then says "grisé" of it
+        # wherever it speaks a button's availability (its where-am-I of a button never does).
+        start = find_accessible(program.pid, "push button", "Start")
+        check(not start.getState().contains(pyatspi.STATE_SENSITIVE), "Start is not seen disabled in flight")
+        mark = speech.mark()
+        other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "autre fenêtre"], env=base,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(2 * SETTLE)
+        stop(other, 5)
+        time.sleep(2 * SETTLE)
+        back = speech.since(mark)
+        game.append(("another window activated, then this one again", back))
+        spoken_controls = [line for line in back if any(word in line for word in (
+            "bouton", "liste déroulante", "case à cocher", "Vitesse", "Inclinaison", "Altitude", "Terre", "lien"))]
+        check(not spoken_controls, f"a control spoke when the window was activated again: {back}")
+        said = speech.wait_for("the long flight's landing", mark, ["Atterrissage à "], timeout=TIMEOUT + 40)
+        landed = said[said.index(said_line(said, r"Atterrissage à ", "the long landing")):]
+        if not any("Start bouton" in line for line in landed):
+            landed = speech.wait_for("Start taking the focus back", mark, ["Start bouton"])
+        game.append(("the long flight lands", landed))
+        check(start.getState().contains(pyatspi.STATE_SENSITIVE), "Start is not seen enabled after the landing")
+
+        # Tab in a flight moves on from Start's place to the controls still enabled: "Cible?"
+        # and "Effacer" are reached and work.
+        step("Space on Start for another long flight", ["space"], ["Tir lancé à 100 m/s"])
+        step("Tab in flight", ["Tab"], ["Couleur du tracé"])
+        step("Tab in flight", ["Tab"], ["Cible? bouton"])
+        step("Space on Cible? in flight", ["space"], ["Cible de "])
+        step("Tab in flight", ["Tab"], ["Altitude départ"])
+        step("Tab in flight", ["Tab"], ["Effacer bouton"])
+        step("Space on Effacer in flight", ["space"], ["Tracés effacés"])
+        step("the flight lands", [], ["Atterrissage à "])
 
         everything = [line for _, said in game for line in said]
         identifiers = [line for line in everything if re.search(r"\bcl[A-Z0-9]", line)]
