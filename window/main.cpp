@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "platform/accessibility/accessibility.h"
 #include "platform/painting/painting_threads.h"
+#include "platform/painting/scaled_down_painting.h"
 #include "platform/system/resources.h"
 #include "platform/text/locale_settings.h"
 #include "window/startup/crash_on_lost_display.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
         QIcon{QPixmap::fromImage(platform::LoadResourceBitmap(QStringLiteral("MAINICON")))});
     platform::ReadLocaleSettings();
     platform::LetPaintingThreadsLeaveWhenDone();
+    platform::ScaledDownPainting::InstallOnce();
     platform::InstallAccessibleObjects();
 
     fontConfiguration.finish();

@@ -3,7 +3,6 @@
 #include "desktop_pixels.h"
 #include "device_pixels.h"
 #include "platform/controls/graphic_control.h"
-#include "platform/painting/scaled_down_painting.h"
 #include "platform/painting/scaling.h"
 #include "window_frame.h"
 
@@ -68,7 +67,6 @@ void ScaleChildren(QWidget* widget, int numerator, int denominator)
 
 Form::Form(QSize designOuterSize) : designOuterSize_{designOuterSize}
 {
-    ScaledDownPainting::InstallOnce();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     QFont font{QStringLiteral("MS Sans Serif")};

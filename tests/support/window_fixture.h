@@ -4,6 +4,7 @@
 // flight and target zeroed and its controls known to Qt's accessibility, as at start-up.
 
 #include "platform/accessibility/accessibility.h"
+#include "platform/painting/scaled_down_painting.h"
 #include "platform/text/locale_settings.h"
 #include "window/form1.h"
 #include "window/program_state.h"
@@ -23,6 +24,7 @@ struct ShownWindow {
         platform::ReadLocaleSettings();
         // As the program's start-up does.
         platform::InstallAccessibleObjects();
+        platform::ScaledDownPainting::InstallOnce();
         form = std::make_unique<TForm1>();
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get())) {
