@@ -10,9 +10,19 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
 #include <utility>
 
 namespace platform {
+
+namespace {
+
+bool IsWhole(qreal value)
+{
+    return std::abs(value - std::round(value)) < 1e-9;
+}
+
+}  // namespace
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
 {
@@ -160,13 +170,20 @@ void Container::paintEvent(QPaintEvent* event)
     }
     const QImage& image = picture_.image();
     // Where the picture lands on whole device pixels, one for one, each rectangle is copied under
-    // a clip of that rectangle alone: a plain blit, where under the clip region (the paint's
-    // rectangles less the windowed children) Qt would copy line by line.
-    const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate && targetRatio == 1;
+    // a clip rectangle of its own: the painter then blits it, where under the clip region (the
+    // paint's rectangles less the windowed children) Qt would blend it span by span, which on a
+    // scaled screen costs far more than the clip. At a whole device pixel ratio the paint's
+    // rectangles land on exactly the device pixels the grid gives them; at a fractional one Qt
+    // rounds them its own way, so the clip keeps the copy's margin and the paint's own clip
+    // still decides which of those pixels are drawn.
+    const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate &&
+                           IsWhole(pictureToDevice.dx()) && IsWhole(pictureToDevice.dy());
+    const bool wholeRatio = IsWhole(targetRatio);
     for (const QRect& rect : painted) {
-        const QRect source = grid.pixels(rect).adjusted(-1, -1, 1, 1) & image.rect();
+        const QRect pixels = grid.pixels(rect);
+        const QRect source = pixels.adjusted(-1, -1, 1, 1) & image.rect();
         if (oneForOne) {
-            painter.setClipRect(grid.pixels(rect));
+            painter.setClipRect(wholeRatio ? pixels : source);
         }
         painter.drawImage(source.topLeft(), image, source);
     }
