@@ -170,20 +170,19 @@ void Container::paintEvent(QPaintEvent* event)
     }
     const QImage& image = picture_.image();
     // Where the picture lands on whole device pixels, one for one, each rectangle is copied under
-    // a clip rectangle of its own: the painter then blits it, where under the clip region (the
-    // paint's rectangles less the windowed children) Qt would blend it span by span, which on a
-    // scaled screen costs far more than the clip. At a whole device pixel ratio the paint's
-    // rectangles land on exactly the device pixels the grid gives them; at a fractional one Qt
-    // rounds them its own way, so the clip keeps the copy's margin and the paint's own clip
-    // still decides which of those pixels are drawn.
+    // a clip of its own device pixels: the painter then blits it, where under the paint's clip
+    // region (its rectangles less the windowed children) Qt would blend it span by span, which
+    // on a scaled screen or a large paint costs far more than the clip. From a ratio of 1 up, the
+    // grid rounds each rectangle's edges onto device pixels as Qt rounds the paint's region, so
+    // the clip takes nothing from what the paint may draw; below 1 Qt's painter works in the
+    // window's pixels, and the clip keeps the copy's margin for the paint's own clip to cut.
     const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate &&
                            IsWhole(pictureToDevice.dx()) && IsWhole(pictureToDevice.dy());
-    const bool wholeRatio = IsWhole(targetRatio);
     for (const QRect& rect : painted) {
         const QRect pixels = grid.pixels(rect);
         const QRect source = pixels.adjusted(-1, -1, 1, 1) & image.rect();
         if (oneForOne) {
-            painter.setClipRect(wholeRatio ? pixels : source);
+            painter.setClipRect(targetRatio >= 1 ? pixels : source);
         }
         painter.drawImage(source.topLeft(), image, source);
     }
