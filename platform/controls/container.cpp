@@ -107,7 +107,7 @@ QImage Container::renderedImage()
 {
     layOutPicture();
     picture_.renderStale(rect(), [this](QPainter& painter, const QRect& rect) { renderPart(painter, rect); });
-    QImage copy = picture_.image().copy();
+    QImage copy = picture_.image().copy(picture_.pixelRect());
     copy.setDevicePixelRatio(picture_.grid().ratio());
     return copy;
 }
@@ -180,7 +180,7 @@ void Container::paintEvent(QPaintEvent* event)
                            IsWhole(pictureToDevice.dx()) && IsWhole(pictureToDevice.dy());
     for (const QRect& rect : painted) {
         const QRect pixels = grid.pixels(rect);
-        const QRect source = pixels.adjusted(-1, -1, 1, 1) & image.rect();
+        const QRect source = pixels.adjusted(-1, -1, 1, 1) & picture_.pixelRect();
         if (oneForOne) {
             painter.setClipRect(targetRatio >= 1 ? pixels : source);
         }
