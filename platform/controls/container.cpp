@@ -136,10 +136,9 @@ void Container::layOutPicture()
 void Container::renderPart(QPainter& painter, const QRect& rect)
 {
     if (const std::optional<QColor> plain = plainBackground()) {
-        const QTransform toPicture = painter.transform();
+        // The graphic controls get their transform set afresh, each its own.
         painter.resetTransform();
         painter.fillRect(picture_.grid().pixels(rect), *plain);
-        painter.setTransform(toPicture);
     } else {
         paintBackground(painter, rect);
     }
