@@ -27,6 +27,8 @@ public:
     void layOut(const DeviceGrid& grid);
 
     void markStale(const QRegion& region) { stale_ += region; }
+    // A rectangle is added without a region of its own: Qt then appends it where it can.
+    void markStale(const QRect& rect) { stale_ += rect; }
     // Whether a part is out of date or a drawing waits.
     [[nodiscard]] bool hasWork() const { return !stale_.isEmpty() || pending_.has_value(); }
 
