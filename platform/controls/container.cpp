@@ -9,9 +9,19 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <cmath>
 #include <utility>
 
 namespace platform {
+
+namespace {
+
+bool IsWhole(qreal value)
+{
+    return std::abs(value - std::round(value)) < 1e-9;
+}
+
+}  // namespace
 
 Container::Container(QWidget* parent) : QWidget{parent}, color_{colors::clBtnFace}
 {
@@ -94,7 +104,7 @@ QImage Container::renderedImage()
 {
     layOutPicture();
     picture_.renderStale(rect(), [this](QPainter& painter, const QRect& rect) { renderPart(painter, rect); });
-    QImage copy = picture_.image().copy();
+    QImage copy = picture_.image().copy(picture_.pixelRect());
     copy.setDevicePixelRatio(picture_.grid().ratio());
     return copy;
 }
@@ -123,10 +133,9 @@ void Container::layOutPicture()
 void Container::renderPart(QPainter& painter, const QRect& rect)
 {
     if (const std::optional<QColor> plain = plainBackground()) {
-        const QTransform toPicture = painter.transform();
+        // The graphic controls get their transform set afresh, each its own.
         painter.resetTransform();
         painter.fillRect(picture_.grid().pixels(rect), *plain);
-        painter.setTransform(toPicture);
     } else {
         paintBackground(painter, rect);
     }
@@ -157,13 +166,19 @@ void Container::paintEvent(QPaintEvent* event)
     }
     const QImage& image = picture_.image();
     // Where the picture lands on whole device pixels, one for one, each rectangle is copied under
-    // a clip of that rectangle alone: a plain blit, where under the clip region (the paint's
-    // rectangles less the windowed children) Qt would copy line by line.
-    const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate && targetRatio == 1;
+    // a clip of its own device pixels: the painter then blits it, where under the paint's clip
+    // region (its rectangles less the windowed children) Qt would blend it span by span, which
+    // on a scaled screen or a large paint costs far more than the clip. From a ratio of 1 up, the
+    // grid rounds each rectangle's edges onto device pixels as Qt rounds the paint's region, so
+    // the clip takes nothing from what the paint may draw; below 1 Qt's painter works in the
+    // window's pixels, and the clip keeps the copy's margin for the paint's own clip to cut.
+    const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate &&
+                           IsWhole(pictureToDevice.dx()) && IsWhole(pictureToDevice.dy());
     for (const QRect& rect : painted) {
-        const QRect source = grid.pixels(rect).adjusted(-1, -1, 1, 1) & image.rect();
+        const QRect pixels = grid.pixels(rect);
+        const QRect source = pixels.adjusted(-1, -1, 1, 1) & picture_.pixelRect();
         if (oneForOne) {
-            painter.setClipRect(grid.pixels(rect));
+            painter.setClipRect(targetRatio >= 1 ? pixels : source);
         }
         painter.drawImage(source.topLeft(), image, source);
     }

@@ -60,9 +60,10 @@ void GraphicHost::paint(QPainter& painter, const QRect& rect, const DeviceGrid& 
         if (!control->isVisible() || part.isEmpty()) {
             continue;
         }
-        painter.resetTransform();
-        // A control that covers the whole rectangle needs no clip of its own.
+        // A control that covers the whole rectangle needs no clip of its own. The clip is given
+        // in device pixels; the transform is then set for the control whatever it was.
         if (part != rect || narrowed) {
+            painter.resetTransform();
             painter.setClipRect(grid.pixels(part));
             narrowed = part != rect;
         }

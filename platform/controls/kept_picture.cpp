@@ -15,13 +15,17 @@ void KeptPicture::layOut(const DeviceGrid& grid)
         QPainter painter{&image_};
         drawPending(painter);
     }
-    const QRect pixels{QPoint{0, 0}, grid.pixelSize().expandedTo({1, 1})};
+    const QSize pixels = grid.pixelSize().expandedTo({1, 1});
     QRegion fresh{QRect{QPoint{0, 0}, grid.size()}};
     if (!image_.isNull() && grid.toPicture() == grid_.toPicture()) {
-        image_ = image_.copy(pixels);
+        // On the same grid the image only grows: shrunk, it keeps its pixels beyond the new size
+        // unused, so that a window resized back and forth copies no picture at each step.
+        if (pixels.width() > image_.width() || pixels.height() > image_.height()) {
+            image_ = image_.copy(QRect{QPoint{0, 0}, pixels.expandedTo(image_.size())});
+        }
         fresh -= QRect{QPoint{0, 0}, grid_.size()};
     } else {
-        image_ = QImage{pixels.size(), QImage::Format_RGB32};
+        image_ = QImage{pixels, QImage::Format_RGB32};
     }
     grid_ = grid;
     stale_ += fresh;

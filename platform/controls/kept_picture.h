@@ -17,7 +17,9 @@ namespace platform {
 // picture's device pixels.
 class KeptPicture {
 public:
+    // The image can be larger than the grid's pixels (see layOut); only those show.
     [[nodiscard]] const QImage& image() const { return image_; }
+    [[nodiscard]] QRect pixelRect() const { return {QPoint{0, 0}, grid_.pixelSize().expandedTo({1, 1})}; }
     [[nodiscard]] const DeviceGrid& grid() const { return grid_; }
 
     // Lays the picture out on `grid`. On the same device pixel grid, a picture that changed its
@@ -25,6 +27,8 @@ public:
     void layOut(const DeviceGrid& grid);
 
     void markStale(const QRegion& region) { stale_ += region; }
+    // A rectangle is added without a region of its own: Qt then appends it where it can.
+    void markStale(const QRect& rect) { stale_ += rect; }
     // Whether a part is out of date or a drawing waits.
     [[nodiscard]] bool hasWork() const { return !stale_.isEmpty() || pending_.has_value(); }
 

@@ -77,9 +77,9 @@ void Shape::paint(QPainter& painter) const
                     toDevice.dx() - wholeShift.x(),
                     toDevice.dy() - wholeShift.y()};
     const KeptLook& kept = keptLook(look);
+    // Its container sets the painter's transform afresh for whatever it paints next.
     painter.resetTransform();
     painter.drawImage(wholeShift + kept.corner, kept.picture);
-    painter.setTransform(toDevice);
 }
 
 const Shape::KeptLook& Shape::keptLook(const Look& look) const
