@@ -1,6 +1,5 @@
 #include "container.h"
 
-
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QMouseEvent>
