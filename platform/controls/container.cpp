@@ -173,11 +173,15 @@ void Container::paintEvent(QPaintEvent* event)
     // window's pixels, and the clip keeps the copy's margin for the paint's own clip to cut.
     const bool oneForOne = pictureToDevice.type() <= QTransform::TxTranslate &&
                            IsWhole(pictureToDevice.dx()) && IsWhole(pictureToDevice.dy());
+    // From a ratio of 1 up each rectangle's own device pixels are copied, with no margin for a
+    // clip to cut; a paint of a single rectangle is clipped to it already, as a rectangle.
+    const bool exactCopy = oneForOne && targetRatio >= 1;
+    const bool clipped = painted.rectCount() == 1;
     for (const QRect& rect : painted) {
         const QRect pixels = grid.pixels(rect);
-        const QRect source = pixels.adjusted(-1, -1, 1, 1) & picture_.pixelRect();
-        if (oneForOne) {
-            painter.setClipRect(targetRatio >= 1 ? pixels : source);
+        const QRect source = (exactCopy ? pixels : pixels.adjusted(-1, -1, 1, 1)) & picture_.pixelRect();
+        if (oneForOne && !clipped) {
+            painter.setClipRect(source);
         }
         painter.drawImage(source.topLeft(), image, source);
     }

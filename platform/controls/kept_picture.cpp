@@ -1,7 +1,9 @@
 #include "kept_picture.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -70,9 +72,14 @@ void KeptPicture::drawPending(QPainter& painter)
     const Drawing drawing = std::move(*pending_);
     pending_.reset();
     // The kept pixels are put back afterwards rather than cut out of the clip: a clip with a hole
-    // would make the painter clip every span of the drawing.
+    // would make the painter clip every span of the drawing. They are a few device pixels, read
+    // and written in place, as the picture is always 32-bit RGB.
     const QRect keptPixels = grid_.pixels(drawing.kept) & image_.rect();
-    const QImage keptImage = keptPixels.isEmpty() ? QImage{} : image_.copy(keptPixels);
+    QVarLengthArray<QRgb, 16> keptColors;
+    for (int y = keptPixels.top(); y <= keptPixels.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
+        keptColors.append(line + keptPixels.left(), keptPixels.width());
+    }
     if (drawing.allowed.rectCount() == 1) {
         painter.setClipRect(grid_.pixels(drawing.allowed.boundingRect()));
     } else {
@@ -80,12 +87,10 @@ void KeptPicture::drawPending(QPainter& painter)
     }
     painter.setTransform(grid_.toPicture());
     drawing.draw(painter);
-    painter.resetTransform();
-    painter.setClipping(false);
-    if (!keptImage.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(keptPixels.topLeft(), keptImage);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRgb* kept = keptColors.constData();
+    for (int y = keptPixels.top(); y <= keptPixels.bottom(); ++y, kept += keptPixels.width()) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::copy_n(kept, keptPixels.width(), line + keptPixels.left());
     }
 }
 
