@@ -10,6 +10,42 @@
 
 namespace platform {
 
+namespace {
+
+QtMessageHandler g_nextHandler = nullptr;
+// A widget's render paints its children, each rendered in turn: the outermost render installs.
+int g_renderDepth = 0;
+
+// Qt renders a widget from its own paint event as it renders it anywhere else, but takes it for a
+// recursive repaint and warns of it: that one warning is dropped, every other message goes on.
+void DropRecursiveRepaintWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text == u"QWidget::repaint: Recursive repaint detected") {
+        return;
+    }
+    g_nextHandler(type, context, text);
+}
+
+class RecursiveRepaintWarningDropped {
+public:
+    RecursiveRepaintWarningDropped()
+    {
+        if (g_renderDepth++ == 0) {
+            g_nextHandler = qInstallMessageHandler(DropRecursiveRepaintWarning);
+        }
+    }
+    ~RecursiveRepaintWarningDropped()
+    {
+        if (--g_renderDepth == 0) {
+            qInstallMessageHandler(g_nextHandler);
+        }
+    }
+    RecursiveRepaintWarningDropped(const RecursiveRepaintWarningDropped&) = delete;
+    RecursiveRepaintWarningDropped& operator=(const RecursiveRepaintWarningDropped&) = delete;
+};
+
+}  // namespace
+
 ScaledDownPainting::ScaledDownPainting(QObject* application) : QObject{application}
 {
     application->installEventFilter(this);
@@ -44,13 +80,10 @@ void ScaledDownPainting::paintScaledDown(QWidget& widget, const QRegion& region)
     QImage picture{widget.size(), QImage::Format_ARGB32_Premultiplied};
     picture.fill(Qt::transparent);
     rendering_.insert(&widget);
-    // Qt has no public way to render a widget from its own paint event: Qt's internal mark of a
-    // widget in its paint event makes the render a recursive repaint that Qt warns of. The mark
-    // is off for the render, as checked against Qt 6.4.2 (tests/window/test_qt_behaviour.cpp).
-    const bool inPaint = widget.testAttribute(Qt::WA_WState_InPaintEvent);
-    widget.setAttribute(Qt::WA_WState_InPaintEvent, false);
-    widget.render(&picture, QPoint{}, region, QWidget::DrawWindowBackground);
-    widget.setAttribute(Qt::WA_WState_InPaintEvent, inPaint);
+    {
+        const RecursiveRepaintWarningDropped dropped;
+        widget.render(&picture, QPoint{}, region, QWidget::DrawWindowBackground);
+    }
     rendering_.erase(&widget);
 
     // The device transform holds where the widget lies in its window, unscaled.

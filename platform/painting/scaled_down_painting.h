@@ -8,15 +8,15 @@ class QWidget;
 
 namespace platform {
 
-// WORKAROUND, the program's only one outside Qt's public API, kept to this file: Qt's painter
-// leaves a device pixel ratio below 1 out, so on a screen scaled down a widget draws itself at
-// full size, away from where it lies, and is clipped to nothing or to a corner of itself. Qt has
-// no public way to draw a widget scaled down where it lies. On such a screen this filter has
-// every widget of the application paint into a picture at one device pixel per pixel, from its
-// own paint event, and draws that picture scaled down where the widget lies; containers paint
-// their own pictures at the screen's ratio and are left alone. Rendering a widget from its own
-// paint event needs Qt's internal paint-event mark off for the render:
-// tests/window/test_qt_behaviour.cpp (renderingFromThePaintEvent) fails when Qt changes that.
+// Qt's painter leaves a device pixel ratio below 1 out, so on a screen scaled down a widget draws
+// itself at full size, away from where it lies, and is clipped to nothing or to a corner of
+// itself. Qt has no way to draw a widget scaled down where it lies. On such a screen this filter
+// has every widget of the application paint into a picture at one device pixel per pixel, from
+// its own paint event, and draws that picture scaled down where the widget lies; containers paint
+// their own pictures at the screen's ratio and are left alone. Qt carries such a render out but
+// warns of it as a recursive repaint; that warning alone is dropped meanwhile.
+// tests/window/test_qt_behaviour.cpp (renderingFromThePaintEvent) fails when Qt's render or its
+// words change.
 class ScaledDownPainting : public QObject {
     Q_OBJECT
 

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -90,6 +91,10 @@ public:
 
 private Q_SLOTS:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Balistrophe")); }
+
+    // Painting below scale 1 renders each widget from its own paint event; Qt's warning of that
+    // never reaches the user.
+    void init() { QTest::failOnWarning(QRegularExpression{QStringLiteral("Recursive repaint")}); }
 
     void framesAreAsBefore()
     {

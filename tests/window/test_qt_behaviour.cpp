@@ -1,9 +1,9 @@
 // What the program relies on in Qt beyond its documented interface, as Qt 6.4.2 does it: how
 // Qt chooses its platform (window/startup/display.cpp does the same before the application
 // starts), the words of Qt's messages when a platform does not start
-// (window/startup/platform_start_guard.cpp reads them), and the paint-event attribute that
-// platform/painting/scaled_down_painting.cpp switches off to render a widget from its own paint
-// event. A failure here means that this Qt behaves otherwise: those files must be checked
+// (window/startup/platform_start_guard.cpp reads them), and how Qt renders a widget from its own
+// paint event and the warning it gives then, which platform/painting/scaled_down_painting.cpp
+// drops. A failure here means that this Qt behaves otherwise: those files must be checked
 // against it.
 //
 // The platform cases start this program again as a child that only builds a QGuiApplication,
@@ -111,13 +111,10 @@ QString RequestedIn(const QStringList& environment, const QStringList& arguments
 }
 
 // Renders the widget it watches into a picture from the widget's own paint event, as
-// ScaledDownPainting does, with or without switching WA_WState_InPaintEvent off meanwhile.
+// ScaledDownPainting does.
 class RenderFromPaintEvent : public QObject {
 public:
-    explicit RenderFromPaintEvent(bool switchAttributeOff) : switchAttributeOff_{switchAttributeOff} {}
-
     QImage picture;
-    bool attributeWasOn = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -130,20 +127,14 @@ protected:
         picture = QImage{widget->size(), QImage::Format_ARGB32_Premultiplied};
         picture.fill(Qt::transparent);
         rendering_ = true;
-        attributeWasOn = widget->testAttribute(Qt::WA_WState_InPaintEvent);
-        if (switchAttributeOff_) {
-            widget->setAttribute(Qt::WA_WState_InPaintEvent, false);
-        }
         widget->render(&picture, QPoint{}, static_cast<QPaintEvent*>(event)->region(),
                        QWidget::DrawWindowBackground);
-        widget->setAttribute(Qt::WA_WState_InPaintEvent, attributeWasOn);
         rendering_ = false;
         painter.drawImage(QPoint{0, 0}, picture);
         return true;
     }
 
 private:
-    bool switchAttributeOff_;
     bool rendering_ = false;
 };
 
@@ -277,31 +268,17 @@ private Q_SLOTS:
         QVERIFY2(installed.match(said).hasMatch(), qPrintable(advice + said));
     }
 
-    void renderingFromThePaintEvent_data()
-    {
-        QTest::addColumn<bool>("switchAttributeOff");
-        QTest::addColumn<QStringList>("warnings");
-
-        QTest::newRow("attribute on")
-            << false << QStringList{QStringLiteral("QWidget::repaint: Recursive repaint detected")};
-        QTest::newRow("attribute off") << true << QStringList{};
-    }
-
-    // Qt marks a widget as in its paint event and takes a render from there for a recursive
-    // repaint, which it warns of; with the mark off for the render it draws the widget as it
-    // would anywhere else. ScaledDownPainting switches it off for that reason.
+    // Qt renders a widget from its own paint event as it would anywhere else, and warns of it as a
+    // recursive repaint in exactly these words, which ScaledDownPainting drops.
     void renderingFromThePaintEvent()
     {
-        QFETCH(bool, switchAttributeOff);
-        QFETCH(QStringList, warnings);
-
         QPushButton button{QStringLiteral("Start")};
         button.setGeometry(100, 100, 73, 28);
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
         const QImage expected = button.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 
-        RenderFromPaintEvent filter{switchAttributeOff};
+        RenderFromPaintEvent filter;
         button.installEventFilter(&filter);
         g_messages.clear();
         const QtMessageHandler previous = qInstallMessageHandler(KeepMessage);
@@ -312,7 +289,7 @@ private Q_SLOTS:
         const QString advice = u"\nQt "_s + QString::fromLatin1(qVersion()) +
                                u" paints otherwise than Qt 6.4.2: check "
                                u"platform/painting/scaled_down_painting.cpp. Messages:\n"_s;
-        QVERIFY2(filter.attributeWasOn, "Qt no longer sets WA_WState_InPaintEvent during a paint event");
+        const QStringList warnings{QStringLiteral("QWidget::repaint: Recursive repaint detected")};
         QVERIFY2(g_messages == warnings, qPrintable(advice + g_messages.join(u'\n')));
         QCOMPARE(filter.picture.size(), QSize(73, 28));
         QVERIFY2(filter.picture == expected,
