@@ -102,7 +102,7 @@ void Container::drawOnImage(const QRect& clip, const QRect& kept, const QRect& r
 QImage Container::renderedImage()
 {
     layOutPicture();
-    picture_.renderStale(rect(), [this](QPainter& painter, const QRect& rect) { renderPart(painter, rect); });
+    picture_.renderStale(rect());
     QImage copy = picture_.image().copy(picture_.pixelRect());
     copy.setDevicePixelRatio(picture_.grid().ratio());
     return copy;
@@ -145,10 +145,6 @@ void Container::paintEvent(QPaintEvent* event)
 {
     layOutPicture();
     const QRegion& painted = event->region();
-    if (picture_.hasWork()) {
-        picture_.renderStale(painted,
-                             [this](QPainter& painter, const QRect& rect) { renderPart(painter, rect); });
-    }
     QPainter painter{this};
     // Where the container's corner lies on the paint device. Qt's painter does not scale by a
     // device pixel ratio below 1, so its device transform then stops at the window's pixels.
@@ -163,7 +159,6 @@ void Container::paintEvent(QPaintEvent* event)
     if (pictureToDevice.isScaling()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
-    const QImage& image = picture_.image();
     // Where the picture lands on whole device pixels, one for one, each rectangle is copied under
     // a clip of its own device pixels: the painter then blits it, where under the paint's clip
     // region (its rectangles less the windowed children) Qt would blend it span by span, which
@@ -177,7 +172,14 @@ void Container::paintEvent(QPaintEvent* event)
     // clip to cut; a paint of a single rectangle is clipped to it already, as a rectangle.
     const bool exactCopy = oneForOne && targetRatio >= 1;
     const bool clipped = painted.rectCount() == 1;
-    for (const QRect& rect : painted) {
+    // There the parts out of date in the picture can be painted here instead, as they would be
+    // rendered into the picture, which is spared rendering them only to have them copied.
+    const QRegion paintedHere = exactCopy ? paintOutOfDate(painter, painted) : QRegion{};
+    if (paintedHere.isEmpty()) {
+        picture_.renderStale(painted);
+    }
+    const QImage& image = picture_.image();
+    for (const QRect& rect : paintedHere.isEmpty() ? painted : painted - paintedHere) {
         const QRect pixels = grid.pixels(rect);
         const QRect source = (exactCopy ? pixels : pixels.adjusted(-1, -1, 1, 1)) & picture_.pixelRect();
         if (oneForOne && !clipped) {
@@ -185,6 +187,50 @@ void Container::paintEvent(QPaintEvent* event)
         }
         painter.drawImage(source.topLeft(), image, source);
     }
+}
+
+// A plain background is filled on the rectangle's device pixels and each control's picture copied
+// onto those of its part of the rectangle, exactly as rendering the rectangle into the picture
+// would have them, clip for clip.
+QRegion Container::paintOutOfDate(QPainter& painter, const QRegion& painted)
+{
+    const std::optional<QColor> plain = plainBackground();
+    if (!plain) {
+        return {};
+    }
+    picture_.drawWaiting();
+    const QRegion due = picture_.outOfDateIn(painted);
+    if (due.isEmpty()) {
+        return {};
+    }
+    const DeviceGrid& grid = picture_.grid();
+    looks_.clear();
+    lookEnds_.clear();
+    for (const QRect& rect : due) {
+        if (!host_.addLooksIn(rect, grid, looks_)) {
+            return {};
+        }
+        lookEnds_.push_back(looks_.size());
+    }
+    const bool clipped = painted.rectCount() == 1;
+    std::size_t look = 0;
+    std::size_t end = 0;
+    for (const QRect& rect : due) {
+        const QRect pixels = grid.pixels(rect);
+        if (!clipped) {
+            painter.setClipRect(pixels);
+        }
+        painter.fillRect(pixels, *plain);
+        for (const std::size_t rectEnd = lookEnds_[end++]; look < rectEnd; ++look) {
+            const GraphicHost::PlacedLook& placed = looks_[look];
+            const QRect source = placed.pixels.translated(-placed.at) & placed.picture->rect();
+            if (!source.isEmpty()) {
+                painter.drawImage(source.topLeft() + placed.at, *placed.picture, source);
+            }
+        }
+    }
+    picture_.markShownElsewhere(due);
+    return due;
 }
 
 void Container::resizeEvent(QResizeEvent* event)

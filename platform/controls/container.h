@@ -73,10 +73,18 @@ protected:
 private:
     void layOutPicture();
     void renderPart(QPainter& painter, const QRect& rect);
+    // Paints the part of `painted` the picture does not hold up to date on the painter, whose
+    // world is the picture's device pixels laid one for one on its own, when the background and
+    // the controls there are pictures to copy; the part so painted, none when it is left to the
+    // picture.
+    [[nodiscard]] QRegion paintOutOfDate(QPainter& painter, const QRegion& painted);
     // The part of `clip` inside the container that no windowed child covers.
     [[nodiscard]] QRegion drawableIn(const QRect& clip) const;
 
-    KeptPicture picture_;
+    KeptPicture picture_{[this](QPainter& painter, const QRect& rect) { renderPart(painter, rect); }};
+    // The looks paintOutOfDate copies, and where each rectangle's looks end among them.
+    std::vector<GraphicHost::PlacedLook> looks_;
+    std::vector<std::size_t> lookEnds_;
     GraphicHost host_{*this};
     Color color_;
 };

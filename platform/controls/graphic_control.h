@@ -6,7 +6,11 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
+
+class QImage;
 class QPainter;
+class QTransform;
 
 namespace platform {
 
@@ -64,6 +68,20 @@ public:
     // clipped to the control's rectangle. Its pen, brush and font are as the control painted
     // before left them: a control sets those it uses.
     virtual void paint(QPainter& painter) const = 0;
+
+    // What a control shows when it is one picture copied unscaled onto the device pixels: the
+    // picture, none for a control that shows nothing of its own, and the device pixel its corner
+    // goes to. The picture is the control's own and lasts until the control is next painted.
+    struct DeviceLook {
+        const QImage* picture = nullptr;
+        QPoint at;
+    };
+    // The control's look for a painter that maps its pixels onto device pixels by `toDevice`, a
+    // scale and a translation; none for a control that has to be painted.
+    [[nodiscard]] virtual std::optional<DeviceLook> deviceLook(const QTransform& /*toDevice*/) const
+    {
+        return std::nullopt;
+    }
 
 Q_SIGNALS:
     // Pointer events, in the control's own coordinates.

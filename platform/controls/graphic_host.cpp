@@ -72,6 +72,26 @@ void GraphicHost::paint(QPainter& painter, const QRect& rect, const DeviceGrid& 
     }
 }
 
+bool GraphicHost::addLooksIn(const QRect& rect, const DeviceGrid& grid, std::vector<PlacedLook>& looks) const
+{
+    const QTransform toPicture = grid.toPicture();
+    for (const GraphicControl* control : controls_) {
+        const QRect part = rect & control->bounds();
+        if (!control->isVisible() || part.isEmpty()) {
+            continue;
+        }
+        const std::optional<GraphicControl::DeviceLook> look =
+            control->deviceLook(QTransform{toPicture}.translate(control->left(), control->top()));
+        if (!look) {
+            return false;
+        }
+        if (look->picture != nullptr) {
+            looks.push_back({look->picture, look->at, grid.pixels(part)});
+        }
+    }
+    return true;
+}
+
 // The surface's own cursor is that of the graphic control under the pointer. Its windowed
 // children never show it (they carry a cursor of their own), and a surface inside another one
 // sets the arrow rather than inheriting its parent's control cursor.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -35,6 +36,17 @@ public:
     // Paints, in creation order, the visible controls that cross `rect`, each clipped to its part
     // of it: the painter draws in the surface's own pixels, through `grid`, clipped to `rect`.
     void paint(QPainter& painter, const QRect& rect, const DeviceGrid& grid) const;
+
+    // A control's picture placed on the device pixels, to be copied where it covers `pixels`.
+    struct PlacedLook {
+        const QImage* picture = nullptr;
+        QPoint at;
+        QRect pixels;
+    };
+    // Adds the looks of the visible controls that cross `rect`, in creation order, each to be
+    // copied on the device pixels of its part of it (see GraphicControl::deviceLook); false when
+    // one of them has to be painted.
+    bool addLooksIn(const QRect& rect, const DeviceGrid& grid, std::vector<PlacedLook>& looks) const;
 
     // The pointer, in the surface's own coordinates.
     void pointerEntered(QPoint point);

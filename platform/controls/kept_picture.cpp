@@ -28,31 +28,64 @@ void KeptPicture::layOut(const DeviceGrid& grid)
         fresh -= QRect{QPoint{0, 0}, grid_.size()};
     } else {
         image_ = QImage{pixels, QImage::Format_RGB32};
+        // All of it is due to be repainted.
+        unkept_ = QRegion{};
     }
     grid_ = grid;
     stale_ += fresh;
 }
 
-// Each rectangle is rendered under a rectangular clip of its own: the painter then cuts every
-// outline down to the rectangle before drawing it, where a clip region with many rectangles would
-// have it walk the whole outline.
-void KeptPicture::renderStale(const QRegion& region,
-                              const std::function<void(QPainter&, const QRect&)>& render)
+void KeptPicture::renderStale(const QRegion& region)
 {
-    const QRegion due = region & stale_;
-    if (due.isEmpty() && !pending_) {
+    if (!pending_ && outOfDateIn(region).isEmpty()) {
         return;
     }
     QPainter painter{&image_};
     drawPending(painter);
+    const QRegion due = outOfDateIn(region);
+    if (due.isEmpty()) {
+        return;
+    }
+    renderRects(painter, due);
+    stale_ -= due;
+    unkept_ -= due;
+}
+
+void KeptPicture::drawWaiting()
+{
+    if (pending_) {
+        QPainter painter{&image_};
+        drawPending(painter);
+    }
+}
+
+QRegion KeptPicture::outOfDateIn(const QRegion& region) const
+{
+    QRegion due = region & stale_;
+    if (unkept_.intersects(region)) {
+        due += region & unkept_;
+    }
+    return due;
+}
+
+void KeptPicture::markShownElsewhere(const QRegion& shown)
+{
+    stale_ -= shown;
+    unkept_ += shown;
+}
+
+// Each rectangle is rendered under a rectangular clip of its own: the painter then cuts every
+// outline down to the rectangle before drawing it, where a clip region with many rectangles would
+// have it walk the whole outline.
+void KeptPicture::renderRects(QPainter& painter, const QRegion& region)
+{
     const QTransform toPicture = grid_.toPicture();
-    for (const QRect& rect : due) {
+    for (const QRect& rect : region) {
         painter.resetTransform();
         painter.setClipRect(grid_.pixels(rect));
         painter.setTransform(toPicture);
-        render(painter, rect);
+        render_(painter, rect);
     }
-    stale_ -= due;
 }
 
 void KeptPicture::drawLater(QRegion allowed, const QRect& kept, std::function<void(QPainter&)> draw)
@@ -71,6 +104,13 @@ void KeptPicture::drawPending(QPainter& painter)
     }
     const Drawing drawing = std::move(*pending_);
     pending_.reset();
+    // What shows under the drawing goes into the picture first.
+    if (unkept_.intersects(drawing.allowed)) {
+        const QRegion under = unkept_ & drawing.allowed;
+        unkept_ -= under;
+        renderRects(painter, under);
+        painter.resetTransform();
+    }
     // The kept pixels are put back afterwards rather than cut out of the clip: a clip with a hole
     // would make the painter clip every span of the drawing. They are a few device pixels, read
     // and written in place, as the picture is always 32-bit RGB.

@@ -15,8 +15,18 @@ namespace platform {
 // What a windowed control shows, kept as one picture in device pixels, and the parts of it that
 // are out of date. Its rectangles are in the control's own pixels, which its grid lays onto the
 // picture's device pixels.
+//
+// A part out of date is either due to be repainted, or shown rightly on the screen by a paint
+// that drew it there itself: the picture renders the latter only once something draws over it or
+// copies it, while a drawing over the former is lost when it is repainted.
 class KeptPicture {
 public:
+    // Renders a rectangle afresh: it is given a painter on the picture, which draws in the
+    // control's own pixels clipped to the rectangle's device pixels, and that rectangle.
+    using Render = std::function<void(QPainter&, const QRect&)>;
+
+    explicit KeptPicture(Render render) : render_{std::move(render)} {}
+
     // The image can be larger than the grid's pixels (see layOut); only those show.
     [[nodiscard]] const QImage& image() const { return image_; }
     [[nodiscard]] QRect pixelRect() const { return {QPoint{0, 0}, grid_.pixelSize().expandedTo({1, 1})}; }
@@ -29,13 +39,17 @@ public:
     void markStale(const QRegion& region) { stale_ += region; }
     // A rectangle is added without a region of its own: Qt then appends it where it can.
     void markStale(const QRect& rect) { stale_ += rect; }
-    // Whether a part is out of date or a drawing waits.
-    [[nodiscard]] bool hasWork() const { return !stale_.isEmpty() || pending_.has_value(); }
 
-    // Brings the part of `region` that is out of date up to date, after the drawing that waits:
-    // `render` is given a painter on the picture, which draws in the control's own pixels clipped
-    // to the device pixels of each rectangle in turn, and that rectangle.
-    void renderStale(const QRegion& region, const std::function<void(QPainter&, const QRect&)>& render);
+    // Brings the part of `region` that is out of date up to date, after the drawing that waits.
+    void renderStale(const QRegion& region);
+
+    // Does the drawing that waits, if any.
+    void drawWaiting();
+    // The part of `region` that the picture does not hold up to date, after the drawing that
+    // waits: what a paint of `region` has to render itself where it does not copy the picture.
+    [[nodiscard]] QRegion outOfDateIn(const QRegion& region) const;
+    // Counts `shown`, a part that outOfDateIn gave, as painted on the screen by other means.
+    void markShownElsewhere(const QRegion& shown);
 
     // Draws on the picture with `draw`, in the control's own pixels, clipped to `allowed`; the
     // pixels of `kept` stay as they were. The drawing waits for the painter that next brings the
@@ -50,10 +64,15 @@ private:
         std::function<void(QPainter&)> draw;
     };
     void drawPending(QPainter& painter);
+    void renderRects(QPainter& painter, const QRegion& region);
 
+    Render render_;
     QImage image_;
     DeviceGrid grid_;
+    // Due to be repainted.
     QRegion stale_;
+    // Shown rightly on the screen, out of date in the picture.
+    QRegion unkept_;
     std::optional<Drawing> pending_;
 };
 

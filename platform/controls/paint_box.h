@@ -19,6 +19,10 @@ public:
     [[nodiscard]] Canvas& canvas() { return canvas_; }
 
     void paint(QPainter& /*painter*/) const override {}
+    [[nodiscard]] std::optional<DeviceLook> deviceLook(const QTransform& /*toDevice*/) const override
+    {
+        return DeviceLook{};
+    }
 
 private:
     Canvas canvas_;

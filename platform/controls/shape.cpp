@@ -62,10 +62,20 @@ Shape::Shape(Container* parent) : GraphicControl{parent}
 // shape is drawn once into a small picture of its own, which is then copied wherever it lands.
 void Shape::paint(QPainter& painter) const
 {
-    if (width() <= 0 || height() <= 0) {
+    const DeviceLook look = *deviceLook(painter.transform());
+    if (look.picture == nullptr) {
         return;
     }
-    const QTransform toDevice = painter.transform();
+    // Its container sets the painter's transform afresh for whatever it paints next.
+    painter.resetTransform();
+    painter.drawImage(look.at, *look.picture);
+}
+
+std::optional<GraphicControl::DeviceLook> Shape::deviceLook(const QTransform& toDevice) const
+{
+    if (width() <= 0 || height() <= 0) {
+        return DeviceLook{};
+    }
     const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
                             static_cast<int>(std::floor(toDevice.dy()))};
     const Look look{kind_,
@@ -77,9 +87,7 @@ void Shape::paint(QPainter& painter) const
                     toDevice.dx() - wholeShift.x(),
                     toDevice.dy() - wholeShift.y()};
     const KeptLook& kept = keptLook(look);
-    // Its container sets the painter's transform afresh for whatever it paints next.
-    painter.resetTransform();
-    painter.drawImage(wholeShift + kept.corner, kept.picture);
+    return DeviceLook{&kept.picture, wholeShift + kept.corner};
 }
 
 const Shape::KeptLook& Shape::keptLook(const Look& look) const

@@ -31,6 +31,7 @@ public:
     void setBrush(std::optional<Color> brush) { brush_ = brush; }
 
     void paint(QPainter& painter) const override;
+    [[nodiscard]] std::optional<DeviceLook> deviceLook(const QTransform& toDevice) const override;
 
 private:
     // Everything the shape's device pixels depend on but which whole device pixel its corner
