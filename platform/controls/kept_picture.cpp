@@ -30,6 +30,7 @@ void KeptPicture::layOut(const DeviceGrid& grid)
         image_ = QImage{pixels, QImage::Format_RGB32};
         // All of it is due to be repainted.
         unkept_ = QRegion{};
+        unreached_ = QRegion{};
     }
     grid_ = grid;
     stale_ += fresh;
@@ -48,6 +49,7 @@ void KeptPicture::renderStale(const QRegion& region)
     }
     renderRects(painter, due);
     stale_ -= due;
+    unreached_ -= due;
     unkept_ -= due;
 }
 
@@ -62,15 +64,26 @@ void KeptPicture::drawWaiting()
 QRegion KeptPicture::outOfDateIn(const QRegion& region) const
 {
     QRegion due = region & stale_;
-    if (unkept_.intersects(region)) {
-        due += region & unkept_;
+    for (const QRegion* other : {&unreached_, &unkept_}) {
+        if (other->intersects(region)) {
+            due += region & *other;
+        }
     }
     return due;
 }
 
+// What the paint did not reach stays due, apart: a paint seldom reaches it, and the next ones then
+// take the few rectangles marked since from a region of their own.
 void KeptPicture::markShownElsewhere(const QRegion& shown)
 {
     stale_ -= shown;
+    if (!stale_.isEmpty()) {
+        unreached_ += stale_;
+        stale_ = QRegion{};
+    }
+    if (unreached_.intersects(shown)) {
+        unreached_ -= shown;
+    }
     unkept_ += shown;
 }
 
@@ -88,13 +101,14 @@ void KeptPicture::renderRects(QPainter& painter, const QRegion& region)
     }
 }
 
-void KeptPicture::drawLater(QRegion allowed, const QRect& kept, std::function<void(QPainter&)> draw)
+void KeptPicture::drawLater(QRegion allowed, bool staysInside, const QRect& kept,
+                            std::function<void(QPainter&)> draw)
 {
     if (pending_) {
         QPainter painter{&image_};
         drawPending(painter);
     }
-    pending_ = Drawing{std::move(allowed), kept, std::move(draw)};
+    pending_ = Drawing{std::move(allowed), staysInside, kept, std::move(draw)};
 }
 
 void KeptPicture::drawPending(QPainter& painter)
@@ -120,7 +134,9 @@ void KeptPicture::drawPending(QPainter& painter)
         const auto* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
         keptColors.append(line + keptPixels.left(), keptPixels.width());
     }
-    if (drawing.allowed.rectCount() == 1) {
+    if (drawing.staysInside) {
+        painter.setClipping(false);
+    } else if (drawing.allowed.rectCount() == 1) {
         painter.setClipRect(grid_.pixels(drawing.allowed.boundingRect()));
     } else {
         painter.setClipRegion(grid_.pixels(drawing.allowed));

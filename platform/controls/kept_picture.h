@@ -51,15 +51,16 @@ public:
     // Counts `shown`, a part that outOfDateIn gave, as painted on the screen by other means.
     void markShownElsewhere(const QRegion& shown);
 
-    // Draws on the picture with `draw`, in the control's own pixels, clipped to `allowed`; the
-    // pixels of `kept` stay as they were. The drawing waits for the painter that next brings the
+    // Draws on the picture with `draw`, in the control's own pixels, clipped to `allowed` unless
+    // the drawing stays inside it anyway (`staysInside`); the pixels of `kept` stay as they were. The drawing waits for the painter that next brings the
     // picture up to date, which it spares starting a painter of its own; meanwhile nothing else
     // draws on the picture, and a second drawing has the first done first.
-    void drawLater(QRegion allowed, const QRect& kept, std::function<void(QPainter&)> draw);
+    void drawLater(QRegion allowed, bool staysInside, const QRect& kept, std::function<void(QPainter&)> draw);
 
 private:
     struct Drawing {
         QRegion allowed;
+        bool staysInside = false;
         QRect kept;
         std::function<void(QPainter&)> draw;
     };
@@ -69,8 +70,10 @@ private:
     Render render_;
     QImage image_;
     DeviceGrid grid_;
-    // Due to be repainted.
+    // Due to be repainted: marked since the last paint that painted the picture's parts itself,
+    // and what that paint did not reach, such as the parts under windowed children.
     QRegion stale_;
+    QRegion unreached_;
     // Shown rightly on the screen, out of date in the picture.
     QRegion unkept_;
     std::optional<Drawing> pending_;
