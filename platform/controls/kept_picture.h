@@ -52,9 +52,10 @@ public:
     void markShownElsewhere(const QRegion& shown);
 
     // Draws on the picture with `draw`, in the control's own pixels, clipped to `allowed` unless
-    // the drawing stays inside it anyway (`staysInside`); the pixels of `kept` stay as they were. The drawing waits for the painter that next brings the
-    // picture up to date, which it spares starting a painter of its own; meanwhile nothing else
-    // draws on the picture, and a second drawing has the first done first.
+    // the drawing stays inside it anyway (`staysInside`); the pixels of `kept` stay as they were.
+    // The drawing waits for the painter that next brings the picture up to date, which it spares
+    // starting a painter of its own; meanwhile nothing else draws on the picture, and a second
+    // drawing has the first done first.
     void drawLater(QRegion allowed, bool staysInside, const QRect& kept, std::function<void(QPainter&)> draw);
 
 private:
