@@ -1,0 +1,105 @@
+// What a container shows where a shape moved and a line was drawn, on the screen, grabbed and as
+// its picture: a line drawn after the screen was painted shows over the place the shape left,
+// while a shape moved over a line before the screen is painted covers it, and the place it left
+// shows the background again.
+
+#include "platform/controls/container.h"
+#include "platform/controls/paint_box.h"
+#include "platform/controls/shape.h"
+#include "platform/painting/color.h"
+#include "support/offscreen_platform.h"
+
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+namespace colors = platform::colors;
+
+namespace {
+
+constexpr QRgb kYellow = 0xffffff00;
+constexpr QRgb kRed = 0xffff0000;
+constexpr QRgb kWhite = 0xffffffff;
+constexpr QRgb kBlack = 0xff000000;
+
+// A yellow container, 100 × 60, with a paint box over all of it and, above it, a white
+// rectangle with a black outline, 10 × 10 at (10, 10).
+struct Scene {
+    platform::Container container;
+    platform::PaintBox* box = nullptr;
+    platform::Shape* shape = nullptr;
+
+    Scene()
+    {
+        container.resize(100, 60);
+        container.setColor(colors::clYellow);
+        box = new platform::PaintBox{&container};
+        box->setBounds({0, 0, 100, 60});
+        box->canvas().setPenColor(colors::clRed);
+        shape = new platform::Shape{&container};
+        shape->setBounds({10, 10, 10, 10});
+        shape->setPenColor(colors::clBlack);
+        shape->setBrush(colors::clWhite);
+    }
+
+    // The screen's, the grab's and the picture's pixel at `point`, as the screen is now.
+    [[nodiscard]] QList<QRgb> pixelsAt(QPoint point)
+    {
+        QCoreApplication::processEvents();
+        const QImage onScreen = container.screen()->grabWindow(container.winId()).toImage();
+        const QImage grabbed = container.grab().toImage();
+        const QImage picture = container.renderedImage();
+        return {onScreen.pixel(point), grabbed.pixel(point), picture.pixel(point)};
+    }
+};
+
+}  // namespace
+
+class ContainerPaintTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { test_support::ChooseOffscreenPlatform(); }
+
+private Q_SLOTS:
+    void lineAfterThePaintShowsWhereTheShapeWas()
+    {
+        Scene scene;
+        scene.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.container));
+        QCoreApplication::processEvents();
+        scene.shape->setLeft(50);
+        QCoreApplication::processEvents();
+        scene.box->canvas().moveTo(0, 15);
+        scene.box->canvas().lineTo(40, 15);
+
+        const QList<QRgb> red{kRed, kRed, kRed};
+        const QList<QRgb> yellow{kYellow, kYellow, kYellow};
+        QCOMPARE(scene.pixelsAt({15, 15}), red);
+        QCOMPARE(scene.pixelsAt({10, 15}), red);
+        QCOMPARE(scene.pixelsAt({15, 12}), yellow);
+        QCOMPARE(scene.pixelsAt({40, 15}), yellow);
+        QCOMPARE(scene.pixelsAt({55, 15}), (QList<QRgb>{kWhite, kWhite, kWhite}));
+        QCOMPARE(scene.pixelsAt({50, 15}), (QList<QRgb>{kBlack, kBlack, kBlack}));
+    }
+
+    void shapeMovedBeforeThePaintCoversTheLine()
+    {
+        Scene scene;
+        scene.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.container));
+        QCoreApplication::processEvents();
+        scene.box->canvas().moveTo(0, 15);
+        scene.box->canvas().lineTo(90, 15);
+        scene.shape->setLeft(70);
+
+        QCOMPARE(scene.pixelsAt({75, 15}), (QList<QRgb>{kWhite, kWhite, kWhite}));
+        QCOMPARE(scene.pixelsAt({70, 15}), (QList<QRgb>{kBlack, kBlack, kBlack}));
+        QCOMPARE(scene.pixelsAt({15, 15}), (QList<QRgb>{kYellow, kYellow, kYellow}));
+        QCOMPARE(scene.pixelsAt({30, 15}), (QList<QRgb>{kRed, kRed, kRed}));
+        QCOMPARE(scene.pixelsAt({85, 15}), (QList<QRgb>{kRed, kRed, kRed}));
+    }
+};
+
+QTEST_MAIN(ContainerPaintTest)
+#include "test_container_paint.moc"
