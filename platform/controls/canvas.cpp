@@ -35,9 +35,7 @@ void Canvas::lineTo(int x, int y)
         // device pixels that show its end points, so it does not break up.
         const QTransform toDevice = painter.transform();
         const qreal scale = toDevice.m11();
-        QPen pen{color};
-        pen.setWidth(1);
-        pen.setCapStyle(Qt::SquareCap);
+        QPen pen{QBrush{color}, 1, Qt::SolidLine, Qt::SquareCap};
         pen.setCosmetic(scale <= 1.0);
         painter.setPen(pen);
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -183,13 +184,24 @@ void Container::paintEvent(QPaintEvent* event)
         picture_.renderStale(painted);
     }
     const QImage& image = picture_.image();
-    for (const QRect& rect : paintedHere.isEmpty() ? painted : painted - paintedHere) {
+    const auto copy = [&](const QRect& rect) {
         const QRect pixels = grid.pixels(rect);
         const QRect source = (exactCopy ? pixels : pixels.adjusted(-1, -1, 1, 1)) & picture_.pixelRect();
         if (oneForOne && !clipped) {
             painter.setClipRect(source);
         }
         painter.drawImage(source.topLeft(), image, source);
+    };
+    // The paint's rectangles mostly lie either wholly inside what was painted here or outside it.
+    for (const QRect& rect : painted) {
+        if (!paintedHere.intersects(rect)) {
+            copy(rect);
+        } else if (std::none_of(paintedHere.begin(), paintedHere.end(),
+                                [&rect](const QRect& here) { return here.contains(rect); })) {
+            for (const QRect& part : QRegion{rect} - paintedHere) {
+                copy(part);
+            }
+        }
     }
 }
 
