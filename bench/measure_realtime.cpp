@@ -85,6 +85,9 @@ bool Fly(TForm1& form, const FlightSetting& setting)
         if (form.comstart->isEnabled()) {
             landedAt = Clock::now();
             cpuAtLanding = CpuSeconds();
+            // The count ends with the landing tick, as stock_window's does: the repaint of the
+            // controls switched on again comes after it.
+            bench::StopCounting("flight");
         }
     });
 
@@ -94,7 +97,6 @@ bool Fly(TForm1& form, const FlightSetting& setting)
     bench::StartCounting();
     form.comstart->click();
     RunUntil([&form] { return form.comstart->isEnabled(); });
-    bench::StopCounting("flight");
     const double cpu = cpuAtLanding - cpuBefore;
     // The last segment reaches the screen once the loop has run once more.
     bench::RunFor(100);
