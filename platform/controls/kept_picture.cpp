@@ -61,12 +61,21 @@ void KeptPicture::drawWaiting()
     }
 }
 
+// A part shown before is mostly marked for repainting again, as a control that moves leaves its
+// place: only the rectangles of `region` that the part due does not cover are looked for in it.
 QRegion KeptPicture::outOfDateIn(const QRegion& region) const
 {
     QRegion due = region & stale_;
     for (const QRegion* other : {&unreached_, &unkept_}) {
-        if (other->intersects(region)) {
-            due += region & *other;
+        if (!other->intersects(region)) {
+            continue;
+        }
+        for (const QRect& rect : region) {
+            if (other->intersects(rect) && std::none_of(due.begin(), due.end(), [&rect](const QRect& part) {
+                    return part.contains(rect);
+                })) {
+                due += *other & rect;
+            }
         }
     }
     return due;
