@@ -96,8 +96,8 @@ void Container::drawOnImage(const QRect& clip, const QRect& kept, const QRect& r
     const QRect touched = reach & allowed.boundingRect();
     // A drawing whose whole reach may be drawn on needs no clip, on a whole scale: on a fractional
     // one the painter rounds its edges onto device pixels past those of the reach.
-    const bool staysInside =
-        IsWhole(devicePixelRatioF()) && allowed.rectCount() == 1 && allowed.boundingRect().contains(reach);
+    const bool staysInside = IsWhole(picture_.grid().ratio()) && allowed.rectCount() == 1 &&
+                             allowed.boundingRect().contains(reach);
     picture_.drawLater(std::move(allowed), staysInside, kept, std::move(draw));
     if (!touched.isEmpty()) {
         update(touched);

@@ -76,8 +76,7 @@ bool GraphicHost::addLooksIn(const QRect& rect, const DeviceGrid& grid, std::vec
 {
     const QTransform toPicture = grid.toPicture();
     for (const GraphicControl* control : controls_) {
-        const QRect part = rect & control->bounds();
-        if (!control->isVisible() || part.isEmpty()) {
+        if (!control->isVisible() || !rect.intersects(control->bounds())) {
             continue;
         }
         const std::optional<GraphicControl::DeviceLook> look =
@@ -86,7 +85,7 @@ bool GraphicHost::addLooksIn(const QRect& rect, const DeviceGrid& grid, std::vec
             return false;
         }
         if (look->picture != nullptr) {
-            looks.push_back({look->picture, look->at, grid.pixels(part)});
+            looks.push_back({look->picture, look->at, grid.pixels(rect & control->bounds())});
         }
     }
     return true;
