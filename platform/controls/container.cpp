@@ -215,7 +215,7 @@ QRegion Container::paintOutOfDate(QPainter& painter, const QRegion& painted)
         return {};
     }
     picture_.drawWaiting();
-    const QRegion due = picture_.outOfDateIn(painted);
+    QRegion due = picture_.outOfDateIn(painted);
     if (due.isEmpty()) {
         return {};
     }
