@@ -2,13 +2,16 @@
 
 #include "platform/text/spoken_color_names.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
@@ -157,17 +160,37 @@ private:
     std::function<void(int)> keyMovedTo_;
 };
 
+// The application's style with the box's list opened as a scrolling list under the box rather
+// than as a menu over it. A style sheet would say the same in one line, but would have the whole
+// box, and its list, drawn through Qt's style sheet machinery.
+class ScrollingListStyle : public QProxyStyle {
+public:
+    ScrollingListStyle() : QProxyStyle{QStyleFactory::create(QApplication::style()->name())} {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
 {
     setEditable(false);
+    // A widget does not own the style it is given: the box keeps it as a child.
+    auto* style = new ScrollingListStyle;
+    style->setParent(this);
+    setStyle(style);
     setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
     setItemDelegate(new ColorEntryDelegate{this});
     setIconSize(kSwatchSize);
     // A scrolling list of eight entries rather than a menu as tall as the screen.
     setMaxVisibleItems(8);
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     for (const Entry& entry : kEntries) {
         const QString identifier = QString::fromLatin1(entry.name);
         addItem(identifier);
