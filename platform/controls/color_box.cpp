@@ -182,15 +182,17 @@ public:
 ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
 {
     setEditable(false);
-    // A widget does not own the style it is given: the box keeps it as a child.
-    auto* style = new ScrollingListStyle;
-    style->setParent(this);
-    setStyle(style);
     setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
     setItemDelegate(new ColorEntryDelegate{this});
     setIconSize(kSwatchSize);
     // A scrolling list of eight entries rather than a menu as tall as the screen.
     setMaxVisibleItems(8);
+    // The style comes once the list is made: made while the style still opens a menu, the list
+    // keeps the menu's want of a scroll bar. A widget does not own the style it is given: the box
+    // keeps it as a child.
+    auto* style = new ScrollingListStyle;
+    style->setParent(this);
+    setStyle(style);
     for (const Entry& entry : kEntries) {
         const QString identifier = QString::fromLatin1(entry.name);
         addItem(identifier);
