@@ -136,6 +136,8 @@ public:
     explicit ColorListView(QComboBox& box, std::function<void(int)> keyMovedTo)
         : box_{box}, keyMovedTo_{std::move(keyMovedTo)}
     {
+        // The wheel and the keys scroll the list, as they do a menu.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
 protected:
@@ -182,17 +184,8 @@ public:
 ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
 {
     setEditable(false);
-    setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
-    setItemDelegate(new ColorEntryDelegate{this});
-    setIconSize(kSwatchSize);
     // A scrolling list of eight entries rather than a menu as tall as the screen.
     setMaxVisibleItems(8);
-    // The style comes once the list is made: made while the style still opens a menu, the list
-    // keeps the menu's want of a scroll bar. A widget does not own the style it is given: the box
-    // keeps it as a child.
-    auto* style = new ScrollingListStyle;
-    style->setParent(this);
-    setStyle(style);
     for (const Entry& entry : kEntries) {
         const QString identifier = QString::fromLatin1(entry.name);
         addItem(identifier);
@@ -245,12 +238,62 @@ const QIcon& ColorBox::swatchIcon(const QColor& color) const
     return entry->second;
 }
 
+// The style that opens the list as a scrolling list comes with the list: the closed box looks
+// the same in the application's style, and giving the box a style has Qt make a list of its own.
+// Qt makes one too when it is asked for a list before the box has made its own; the box's list
+// then takes its place.
+void ColorBox::makeList()
+{
+    if (listMade_) {
+        return;
+    }
+    listMade_ = true;
+    // A widget does not own the style it is given: the box keeps it as a child.
+    auto* style = new ScrollingListStyle;
+    style->setParent(this);
+    setStyle(style);
+    setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
+    setItemDelegate(new ColorEntryDelegate{this});
+    setIconSize(kSwatchSize);
+}
+
+QAbstractItemView* ColorBox::view() const
+{
+    const_cast<ColorBox*>(this)->makeList();
+    return QComboBox::view();
+}
+
+void ColorBox::showPopup()
+{
+    makeList();
+    QComboBox::showPopup();
+}
+
+void ColorBox::mousePressEvent(QMouseEvent* event)
+{
+    makeList();
+    QComboBox::mousePressEvent(event);
+}
+
+// Typing an identifier's start searches the list.
+void ColorBox::keyPressEvent(QKeyEvent* event)
+{
+    makeList();
+    QComboBox::keyPressEvent(event);
+}
+
+void ColorBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    makeList();
+    QComboBox::inputMethodEvent(event);
+}
+
 void ColorBox::initStyleOption(QStyleOptionComboBox* option) const
 {
     QComboBox::initStyleOption(option);
+    option->iconSize = kSwatchSize;
     if (currentIndex() >= 0) {
         option->currentIcon = swatchIcon(selected().resolve());
-        option->iconSize = kSwatchSize;
     }
 }
 
@@ -260,7 +303,9 @@ void ColorBox::changeEvent(QEvent* event)
     // The squares of the system colours are painted from the desktop's palette of the moment.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
         update();
-        view()->viewport()->update();
+        if (listMade_) {
+            QComboBox::view()->viewport()->update();
+        }
     }
 }
 
