@@ -2,13 +2,16 @@
 
 #include "platform/text/spoken_color_names.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScopedValueRollback>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
@@ -133,6 +136,8 @@ public:
     explicit ColorListView(QComboBox& box, std::function<void(int)> keyMovedTo)
         : box_{box}, keyMovedTo_{std::move(keyMovedTo)}
     {
+        // The wheel and the keys scroll the list, as they do a menu.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
 protected:
@@ -157,17 +162,30 @@ private:
     std::function<void(int)> keyMovedTo_;
 };
 
+// The application's style with the box's list opened as a scrolling list under the box rather
+// than as a menu over it. A style sheet would say the same in one line, but would have the whole
+// box, and its list, drawn through Qt's style sheet machinery.
+class ScrollingListStyle : public QProxyStyle {
+public:
+    ScrollingListStyle() : QProxyStyle{QStyleFactory::create(QApplication::style()->name())} {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox{parent}
 {
     setEditable(false);
-    setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
-    setItemDelegate(new ColorEntryDelegate{this});
-    setIconSize(kSwatchSize);
     // A scrolling list of eight entries rather than a menu as tall as the screen.
     setMaxVisibleItems(8);
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     for (const Entry& entry : kEntries) {
         const QString identifier = QString::fromLatin1(entry.name);
         addItem(identifier);
@@ -220,12 +238,62 @@ const QIcon& ColorBox::swatchIcon(const QColor& color) const
     return entry->second;
 }
 
+// The style that opens the list as a scrolling list comes with the list: the closed box looks
+// the same in the application's style, and giving the box a style has Qt make a list of its own.
+// Qt makes one too when it is asked for a list before the box has made its own; the box's list
+// then takes its place.
+void ColorBox::makeList()
+{
+    if (listMade_) {
+        return;
+    }
+    listMade_ = true;
+    // A widget does not own the style it is given: the box keeps it as a child.
+    auto* style = new ScrollingListStyle;
+    style->setParent(this);
+    setStyle(style);
+    setView(new ColorListView{*this, [this](int row) { followListCursor(row); }});
+    setItemDelegate(new ColorEntryDelegate{this});
+    setIconSize(kSwatchSize);
+}
+
+QAbstractItemView* ColorBox::view() const
+{
+    const_cast<ColorBox*>(this)->makeList();
+    return QComboBox::view();
+}
+
+void ColorBox::showPopup()
+{
+    makeList();
+    QComboBox::showPopup();
+}
+
+void ColorBox::mousePressEvent(QMouseEvent* event)
+{
+    makeList();
+    QComboBox::mousePressEvent(event);
+}
+
+// Typing an identifier's start searches the list.
+void ColorBox::keyPressEvent(QKeyEvent* event)
+{
+    makeList();
+    QComboBox::keyPressEvent(event);
+}
+
+void ColorBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    makeList();
+    QComboBox::inputMethodEvent(event);
+}
+
 void ColorBox::initStyleOption(QStyleOptionComboBox* option) const
 {
     QComboBox::initStyleOption(option);
+    option->iconSize = kSwatchSize;
     if (currentIndex() >= 0) {
         option->currentIcon = swatchIcon(selected().resolve());
-        option->iconSize = kSwatchSize;
     }
 }
 
@@ -235,7 +303,9 @@ void ColorBox::changeEvent(QEvent* event)
     // The squares of the system colours are painted from the desktop's palette of the moment.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
         update();
-        view()->viewport()->update();
+        if (listMade_) {
+            QComboBox::view()->viewport()->update();
+        }
     }
 }
 

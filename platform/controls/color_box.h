@@ -44,17 +44,29 @@ public:
     // under that icon's identity, so a fresh icon at every paint would fill the cache for good.
     [[nodiscard]] const QIcon& swatchIcon(const QColor& color) const;
 
+    // The list shown when the box is open. It is made when first wanted: the box clicked or
+    // opened, a key typed on it, or the list asked for here, so that a window whose list is never opened is
+    // spared it. (It stands in for QComboBox::view(), which is not virtual; Qt's own calls of that
+    // one find the list once the box has made it.)
+    [[nodiscard]] QAbstractItemView* view() const;
+    void showPopup() override;
+
 Q_SIGNALS:
     void userChangedSelection();
 
 protected:
     void initStyleOption(QStyleOptionComboBox* option) const override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    void makeList();
     void followListCursor(int row);
 
     bool selectingFromCode_ = false;
+    bool listMade_ = false;
     mutable std::unordered_map<QRgb, QIcon> swatches_;
 };
 

@@ -4,8 +4,12 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
+// The key colour's pixels are cleared one by one: a mask set as the alpha channel would have Qt
+// convert it to grey levels, which it does through a colour space and its tables.
 QImage WithBottomLeftTransparent(const QImage& image)
 {
     if (image.isNull()) {
@@ -13,8 +17,11 @@ QImage WithBottomLeftTransparent(const QImage& image)
     }
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb key = result.pixel(0, result.height() - 1);
-    result.setAlphaChannel(result.createMaskFromColor(key, Qt::MaskOutColor));
-    return result;
+    for (int y = 0; y < result.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        std::replace(line, line + result.width(), key, qRgba(0, 0, 0, 0));
+    }
+    return result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 Picture::Picture(Container* parent) : GraphicControl{parent}

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
@@ -333,6 +334,23 @@ private Q_SLOTS:
         QCOMPARE(box->currentIndex(), row);
         QCOMPARE(spy.count(), reports);
         QVERIFY(!list.isVisible());
+    }
+
+    // The list opens under the box, its top edge on the box's bottom row, as wide as the box and
+    // eight entries of 16 pixels high within a one-pixel frame, with no scroll bar: the wheel and
+    // the keys scroll it.
+    void listOpensUnderTheBoxWithEightEntries()
+    {
+        ColorBox* box = showColorBox(Color::Rgb(255, 0, 0));
+        box->showPopup();
+        QAbstractItemView& list = *box->view();
+        QVERIFY(list.isVisible());
+        const QWidget* popup = list.window();
+
+        QCOMPARE(popup->geometry(), QRect(box->mapToGlobal(QPoint{0, 21}), QSize(73, 130)));
+        QVERIFY(!list.verticalScrollBar()->isVisible());
+        QCOMPARE(list.visualRect(box->model()->index(9, 0)).height(), 16);
+        box->hidePopup();
     }
 
     void wheelOnTheClosedBoxIsReported()
