@@ -277,9 +277,10 @@ public:
         afterQt->setSingleShot(true);
         afterQt->setInterval(0);
         QObject::connect(afterQt, &QTimer::timeout, box, [box] { TellEntryUnderListCursor(box); });
+        // The list is known by its pointer: the focus also moves while the box is being destroyed.
         QObject::connect(qApp, &QApplication::focusChanged, afterQt,
-                         [box, afterQt](QWidget* /*old*/, QWidget* now) {
-                             if (now == box->view()) {
+                         [list = QPointer<QWidget>{box->view()}, afterQt](QWidget* /*old*/, QWidget* now) {
+                             if (now != nullptr && now == list) {
                                  afterQt->start();
                              }
                          });
