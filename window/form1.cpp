@@ -124,10 +124,13 @@ void TForm1::comstartClick()
     comstart->setEnabled(false);
     ticksFlown_ = 0;
     highestDrawn_ = pixelsAboveGround(Flight.ToPixels(pic->height()));
+    // The launch also tells that Start is disabled until the landing: it gave up the focus
+    // without a word, and a screen reader's where-am-I of a button leaves its state out.
     avis->announce(QStringLiteral("Tir lancé à ") + Formatted(u"0", Flight.vitesse) +
                    QStringLiteral(" m/s, ") + Formatted(u"0", Flight.angle) + QStringLiteral("°, altitude ") +
                    Formatted(u"0.0", Flight.alt) + QStringLiteral(" m, sur ") +
-                   (planet1->isChecked() ? QStringLiteral("la Terre") : QStringLiteral("la Lune")));
+                   (planet1->isChecked() ? QStringLiteral("la Terre") : QStringLiteral("la Lune")) +
+                   QStringLiteral(", Start grisé jusqu'à l'atterrissage"));
 }
 
 int TForm1::pixelsAboveGround(const flight::ScreenPoint& point) const

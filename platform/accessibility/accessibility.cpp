@@ -8,6 +8,7 @@
 #include "platform/controls/track_bar.h"
 #include "text_pieces.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
@@ -27,6 +28,9 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
     }
     if (auto* box = qobject_cast<ColorBox*>(object)) {
         return MakeColorBoxAccessible(box);
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(object)) {
+        return MakeColorListAccessible(view);
     }
     if (auto* standIn = qobject_cast<KeyboardStandIn*>(object)) {
         return MakeKeyboardStandInAccessible(standIn);

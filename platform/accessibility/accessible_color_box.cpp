@@ -1,9 +1,11 @@
 // The colour list is seen as a combo box with its own name (not its current entry, as Qt's
-// combo boxes are) and, in a list, one list item per colour; pressing an item chooses that colour as a
-// click in the list would. Entries are named by their colour in words ("rouge"), and the
-// identifier the list shows ("clRed") is their help; the box's value and text are the
-// selected colour's name. A change of it is told as a change of that text and, while the list
-// is closed, as the focus of the entry now selected, which screen readers speak.
+// combo boxes are) and, as its one child, the list it opens: one list item per colour; pressing an
+// item chooses that colour as a click in the list would. Entries are named by their colour in
+// words ("rouge"), and the identifier the list shows ("clRed") is their help; the box's value and
+// text are the selected colour's name. A change of it is told as a change of that text and, while
+// the list is closed, as the focus of the entry now selected, which screen readers speak. The open
+// list is the box's own list view, so what the view tells of its cursor and selection is told of
+// these entries; the entry under its cursor is told focused once the list has taken the focus.
 #include "accessible_objects.h"
 #include "platform/controls/color_box.h"
 #include "platform/text/spoken_color_names.h"
@@ -11,11 +13,13 @@
 #include <QAbstractItemView>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -52,9 +56,15 @@ public:
     }
     void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
 
+    // Taken out of the list: it stands nowhere and holds nothing any more.
+    void retire() { retired_ = true; }
+
     // Where the entry stands in the open list; the closed box when the list is not shown.
     QRect rect() const override
     {
+        if (retired_) {
+            return {};
+        }
         const QAbstractItemView* list = box_->view();
         if (list->isVisible()) {
             const QRect entry = list->visualRect(list->model()->index(row_, box_->modelColumn()));
@@ -67,14 +77,25 @@ public:
 
     QAccessible::State state() const override
     {
+        const QAbstractItemView* list = box_->view();
+        const bool open = list->isVisible();
         QAccessible::State state;
         state.selectable = true;
-        state.selected = box_->currentIndex() == row_;
+        // The open list tells its own selection as it moves, before the box follows it.
+        state.selected = open ? list->selectionModel()->isRowSelected(row_, list->rootIndex())
+                              : box_->currentIndex() == row_;
         state.focusable = true;
-        // The selected entry of the closed box holds the box's focus.
-        state.focused = state.selected && box_->hasFocus() && !box_->view()->isVisible();
+        // The entry under the open list's cursor holds the list's focus; the selected entry of
+        // the closed box holds the box's.
+        state.focused = open ? list->hasFocus() && list->currentIndex().row() == row_
+                             : state.selected && box_->hasFocus();
         state.disabled = !box_->isEnabled();
-        state.invisible = !box_->view()->isVisible();
+        state.invisible = !open;
+        if (retired_) {
+            state.selected = false;
+            state.focused = false;
+            state.invisible = true;
+        }
         return state;
     }
 
@@ -96,29 +117,55 @@ public:
 private:
     QPointer<ColorBox> box_;
     int row_;
+    bool retired_ = false;
 };
 
-// The accessible objects of a colour box's list and entries, made on first use; the cache owns
-// each one from its registration on, and they go with the box.
-struct ColorBoxParts {
-    QAccessible::Id list = 0;
-    std::vector<QAccessible::Id> entries;
-};
-
-// The list of the entries, the box's one child, as screen readers expect of a combo box: they
-// look for the list among the box's descendants, entry by entry when the box has none.
-class ColorListAccessible : public QAccessibleInterface {
+// The box's list view, seen as the list of the entries and the box's one child, as screen
+// readers expect of a combo box: they look for the list among the box's descendants. The entries'
+// objects are made on first use and go with the list.
+class ColorListAccessible : public QAccessibleWidget {
 public:
-    ColorListAccessible(ColorBox* box, std::shared_ptr<ColorBoxParts> parts)
-        : box_{box}, parts_{std::move(parts)}
+    ColorListAccessible(QAbstractItemView* view, ColorBox* box)
+        : QAccessibleWidget{view, QAccessible::List}, box_{box}
     {
     }
+    ColorListAccessible(const ColorListAccessible&) = delete;
+    ColorListAccessible& operator=(const ColorListAccessible&) = delete;
+    ColorListAccessible(ColorListAccessible&&) = delete;
+    ColorListAccessible& operator=(ColorListAccessible&&) = delete;
 
-    bool isValid() const override { return !box_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return box_->window()->windowHandle(); }
+    // The cache owns each entry from its registration on; they go with the list, unless the cache
+    // itself is being emptied as the program ends.
+    ~ColorListAccessible() override
+    {
+        if (QCoreApplication::instance() != nullptr) {
+            Forget(entries_);
+            Forget(retired_);
+        }
+    }
 
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    // The entries are made anew on their next use. The ones given out until now are no longer
+    // in the list and stand nowhere, so that screen readers do not take a new entry for one of
+    // them; they stay valid for a while, as a screen reader may still hold them, and go at the
+    // next renewal.
+    void renewEntries()
+    {
+        Forget(retired_);
+        retired_ = std::exchange(entries_, {});
+        for (const QAccessible::Id id : retired_) {
+            if (auto* entry = static_cast<ColorEntryAccessible*>(QAccessible::accessibleInterface(id))) {
+                entry->retire();
+            }
+        }
+    }
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && !box_.isNull(); }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        const QModelIndex cursor = view()->currentIndex();
+        return view()->hasFocus() && cursor.isValid() ? child(cursor.row()) : nullptr;
+    }
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     QAccessibleInterface* parent() const override
     {
@@ -131,20 +178,18 @@ public:
         if (index < 0 || index >= box_->count()) {
             return nullptr;
         }
-        auto& entries = parts_->entries;
-        while (static_cast<int>(entries.size()) <= index) {
-            auto* entry = new ColorEntryAccessible{box_.data(), static_cast<int>(entries.size())};
+        while (static_cast<int>(entries_.size()) <= index) {
+            auto* entry = new ColorEntryAccessible{box_.data(), static_cast<int>(entries_.size())};
             // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
-            entries.push_back(QAccessible::registerAccessibleInterface(entry));
+            entries_.push_back(QAccessible::registerAccessibleInterface(entry));
         }
-        return QAccessible::accessibleInterface(entries[static_cast<std::size_t>(index)]);
+        return QAccessible::accessibleInterface(entries_[static_cast<std::size_t>(index)]);
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const auto& entries = parts_->entries;
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            if (QAccessible::accessibleInterface(entries[index]) == child) {
+        for (std::size_t index = 0; index < entries_.size(); ++index) {
+            if (QAccessible::accessibleInterface(entries_[index]) == child) {
                 return static_cast<int>(index);
             }
         }
@@ -155,43 +200,56 @@ public:
     {
         return kind == QAccessible::Name ? box_->accessibleName() : QString{};
     }
-    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
 
+    // Where the list is shown; the closed box when it is not.
     QRect rect() const override
     {
-        const QAbstractItemView* list = box_->view();
-        if (list->isVisible()) {
-            return {list->mapToGlobal(QPoint{0, 0}), list->size()};
+        if (view()->isVisible()) {
+            return QAccessibleWidget::rect();
         }
         return {box_->mapToGlobal(QPoint{0, 0}), box_->size()};
     }
-
-    QAccessible::Role role() const override { return QAccessible::List; }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
         state.disabled = !box_->isEnabled();
-        state.invisible = !box_->view()->isVisible();
+        state.invisible = !view()->isVisible();
+        state.focusable = true;
+        state.focused = view()->hasFocus();
         return state;
     }
 
+    // The entries are chosen, not the list: it offers no action of its own.
+    void* interface_cast(QAccessible::InterfaceType /*type*/) override { return nullptr; }
+
 private:
+    [[nodiscard]] QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(widget()); }
+
+    static void Forget(std::vector<QAccessible::Id>& entries)
+    {
+        for (const QAccessible::Id id : entries) {
+            if (QAccessible::accessibleInterface(id) != nullptr) {
+                QAccessible::deleteAccessibleInterface(id);
+            }
+        }
+        entries.clear();
+    }
+
     QPointer<ColorBox> box_;
-    std::shared_ptr<ColorBoxParts> parts_;
+    mutable std::vector<QAccessible::Id> entries_;
+    std::vector<QAccessible::Id> retired_;
 };
 
 QAccessibleInterface* ColorEntryAccessible::parent() const
 {
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(box_.data());
-    return box == nullptr ? nullptr : box->child(0);
+    return QAccessible::queryAccessibleInterface(box_->view());
 }
 
 class ColorBoxAccessible : public QAccessibleWidget {
 public:
     explicit ColorBoxAccessible(ColorBox* box)
-        : QAccessibleWidget{box, QAccessible::ComboBox}, parts_{std::make_shared<ColorBoxParts>()},
-          text_{[box] { return SpokenSelection(box); }}
+        : QAccessibleWidget{box, QAccessible::ComboBox}, text_{[box] { return SpokenSelection(box); }}
     {
         QObject::connect(box, &QComboBox::currentIndexChanged, box,
                          [box, spoken = std::make_shared<QString>(SpokenSelection(box))] {
@@ -212,22 +270,20 @@ public:
                              }
                              *spoken = now;
                          });
-        // The list and the entries are the cache's, like every accessible object handed out;
-        // they go with the box.
-        QObject::connect(box, &QObject::destroyed, [parts = parts_] {
-            if (QCoreApplication::instance() == nullptr) {
-                return;
-            }
-            std::vector<QAccessible::Id> ids = parts->entries;
-            if (parts->list != 0) {
-                ids.push_back(parts->list);
-            }
-            for (const QAccessible::Id id : ids) {
-                if (QAccessible::accessibleInterface(id) != nullptr) {
-                    QAccessible::deleteAccessibleInterface(id);
-                }
-            }
-        });
+        // Once the open list has the focus, Qt tells that focus of the list itself, after that of
+        // the entry under its cursor: screen readers speak the last one told, and a list says
+        // nothing of its entries. The entry is told again after the list, once Qt is done.
+        auto* afterQt = new QTimer{box};
+        afterQt->setSingleShot(true);
+        afterQt->setInterval(0);
+        QObject::connect(afterQt, &QTimer::timeout, box, [box] { TellEntryUnderListCursor(box); });
+        // The list is known by its pointer: the focus also moves while the box is being destroyed.
+        QObject::connect(qApp, &QApplication::focusChanged, afterQt,
+                         [list = QPointer<QWidget>{box->view()}, afterQt](QWidget* /*old*/, QWidget* now) {
+                             if (now != nullptr && now == list) {
+                                 afterQt->start();
+                             }
+                         });
     }
 
     QString text(QAccessible::Text kind) const override
@@ -250,19 +306,12 @@ public:
 
     QAccessibleInterface* child(int index) const override
     {
-        if (index != 0) {
-            return nullptr;
-        }
-        if (parts_->list == 0) {
-            // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
-            parts_->list = QAccessible::registerAccessibleInterface(new ColorListAccessible{box(), parts_});
-        }
-        return QAccessible::accessibleInterface(parts_->list);
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return parts_->list != 0 && child == QAccessible::accessibleInterface(parts_->list) ? 0 : -1;
+        return child != nullptr && child == QAccessible::queryAccessibleInterface(box()->view()) ? 0 : -1;
     }
 
     QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
@@ -303,7 +352,24 @@ private:
         return box->currentIndex() < 0 ? QString{} : SpokenColorName(box->currentText());
     }
 
-    std::shared_ptr<ColorBoxParts> parts_;
+    // The entry under the open list's cursor is told focused as a new object: when it is the
+    // entry that held the closed box's focus, screen readers would take it for a focus already
+    // spoken.
+    static void TellEntryUnderListCursor(ColorBox* box)
+    {
+        QAbstractItemView* view = box->view();
+        const QModelIndex cursor = view->currentIndex();
+        if (!QAccessible::isActive() || !view->isVisible() || !view->hasFocus() || !cursor.isValid()) {
+            return;
+        }
+        if (auto* list = dynamic_cast<ColorListAccessible*>(QAccessible::queryAccessibleInterface(view))) {
+            list->renewEntries();
+        }
+        QAccessibleEvent focused{view, QAccessible::Focus};
+        focused.setChild(cursor.row());
+        QAccessible::updateAccessibility(&focused);
+    }
+
     ReadOnlyText text_;
 };
 
@@ -312,6 +378,16 @@ private:
 QAccessibleInterface* MakeColorBoxAccessible(ColorBox* box)
 {
     return new ColorBoxAccessible{box};
+}
+
+QAccessibleInterface* MakeColorListAccessible(QAbstractItemView* view)
+{
+    for (QObject* above = view->parent(); above != nullptr; above = above->parent()) {
+        if (auto* box = qobject_cast<ColorBox*>(above)) {
+            return box->view() == view ? new ColorListAccessible{view, box} : nullptr;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QAccessibleInterface;
 
 namespace platform {
@@ -22,6 +23,8 @@ QAccessibleInterface* MakeContainerAccessible(Container* container);
 QAccessibleInterface* MakeGraphicControlAccessible(GraphicControl* control);
 QAccessibleInterface* MakeTrackBarAccessible(TrackBar* bar);
 QAccessibleInterface* MakeColorBoxAccessible(ColorBox* box);
+// The list a colour box opens, seen as the list of its entries; null for any other item view.
+QAccessibleInterface* MakeColorListAccessible(QAbstractItemView* view);
 QAccessibleInterface* MakeKeyboardStandInAccessible(KeyboardStandIn* standIn);
 
 // A text that can be read but neither selected nor edited, such as a caption.

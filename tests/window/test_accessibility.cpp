@@ -12,10 +12,12 @@
 #include "platform/system/shell.h"
 #include "platform/system/timer.h"
 #include "platform/text/locale_settings.h"
+#include "support/offscreen_notices.h"
 #include "support/offscreen_platform.h"
 #include "support/window_fixture.h"
 #include "window/program_state.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
@@ -295,9 +297,58 @@ private Q_SLOTS:
         QVERIFY(!list->child(9)->state().focused);
         QAccessibleTextInterface* text = Accessible(window->ColorBox1)->textInterface();
         QCOMPARE(text->text(0, text->characterCount()), u"citron vert"_s);
-        window->ColorBox1->showPopup();
-        QVERIFY(!list->child(10)->state().focused);
-        window->ColorBox1->hidePopup();
+    }
+
+    // The list opened with Alt+Down is the box's own list view, the box's one child, so screen
+    // readers find it in the window; the entry under its cursor holds the focus and is the
+    // selected one, as the list opens and as the arrows move it. (That this entry is told focused
+    // after the list is heard by the game with the screen reader.)
+    void openListHoldsTheFocusOnItsCursor()
+    {
+        const ShownWindow window;
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.form.get()));
+        platform::ColorBox* colours = window->ColorBox1;
+        colours->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* box = Accessible(colours);
+        QAccessibleInterface* list = box->child(0);
+        QCOMPARE(list, Accessible(colours->view()));
+        QCOMPARE(box->indexOfChild(list), 0);
+        QCOMPARE(list->parent(), box);
+        QCOMPARE(list->childCount(), 50);
+        test_support::DropOffscreenPopupNotices();
+        QTest::keyClick(colours, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(colours->view()->isVisible());
+        QTRY_VERIFY(colours->view()->hasFocus());
+        QAccessibleInterface* red = list->child(9);
+        QCOMPARE(red->text(QAccessible::Name), u"rouge"_s);
+        QCOMPARE(red->text(QAccessible::Description), u"10 sur 50"_s);
+        QCOMPARE(red->parent(), list);
+        QVERIFY(red->state().focused);
+        QVERIFY(red->state().selected);
+        QVERIFY(!red->state().invisible);
+        QCOMPARE(list->focusChild(), red);
+        QVERIFY(list->state().focused);
+        QVERIFY(box->state().expanded);
+
+        QTest::keyClick(colours->view(), Qt::Key_Down);
+        QAccessibleInterface* lime = list->child(10);
+        QVERIFY(lime->state().focused);
+        QVERIFY(lime->state().selected);
+        QVERIFY(!red->state().focused);
+        QVERIFY(!red->state().selected);
+        QCOMPARE(list->focusChild(), lime);
+        QCOMPARE(colours->selected(), platform::colors::clLime);
+        QCOMPARE(box->text(QAccessible::Value), u"citron vert"_s);
+
+        // Closed again, the selected entry holds the box's focus.
+        QTest::keyClick(colours->view(), Qt::Key_Escape);
+        test_support::KeepOffscreenPopupNotices();
+        QTRY_VERIFY(!colours->view()->isVisible());
+        QTRY_VERIFY(colours->hasFocus());
+        QVERIFY(lime->state().focused);
+        QVERIFY(lime->state().invisible);
+        QVERIFY(!box->state().expanded);
     }
 
     // Every entry has a name in words; the open list's own items are read out by the same.
@@ -414,13 +465,18 @@ private Q_SLOTS:
         platform::ReadLocaleSettings();
     }
 
-    // The launch and "Effacer" are told as the notice's news; Start is seen disabled in flight.
+    // The launch, with Start's state in the flight, and "Effacer" are told as the notice's news;
+    // Start is seen disabled in flight.
     void flightIsTold_data()
     {
         QTest::addColumn<bool>("moon");
         QTest::addColumn<QString>("launch");
-        QTest::newRow("Earth") << false << "Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Terre";
-        QTest::newRow("Moon") << true << "Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Lune";
+        QTest::newRow("Earth")
+            << false
+            << "Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Terre, Start grisé jusqu'à l'atterrissage";
+        QTest::newRow("Moon")
+            << true
+            << "Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Lune, Start grisé jusqu'à l'atterrissage";
     }
 
     void flightIsTold()

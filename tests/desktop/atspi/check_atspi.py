@@ -20,6 +20,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from x_client import XClient  # noqa: E402
+
 TIMEOUT = float(os.environ.get("ATSPI_TIMEOUT", "60"))
 HOME_PAGE = "http://balistrophe.example.org/"
 
@@ -161,6 +164,22 @@ def find_application():
     return wait_for("Balistrophe on the accessibility bus", probe)
 
 
+def wait_until_placed(frame, pid, managed):
+    """Waits until the window is where the X server has it and, under a window manager, until the
+    manager has taken it in (its state and frame set on it): a manager reparents and moves a new
+    window after the program has shown it, so places read before then are out of date."""
+    x = XClient()
+    try:
+        window = wait_for("the window on the X server", lambda: x.find_window("Tir Balistrophe", pid))
+        if managed:
+            wait_for("the window manager to take the window in",
+                     lambda: x.has_property(window, "WM_STATE") and x.has_property(window, "_NET_FRAME_EXTENTS"))
+        wait_for("the window's place on the accessibility bus to be the X server's",
+                 lambda: extents(frame)[:2] == x.position(window))
+    finally:
+        x.close()
+
+
 def check_texts(frame, panel):
     """Every text the window shows at start-up, with the names a screen reader reads."""
     read_outs = [c for c in children(frame) if c.getRoleName() == "label"]
@@ -198,7 +217,7 @@ def check_texts(frame, panel):
 def check_pointer_read_out(read_outs, drawing):
     """A real pointer move over the drawing area is read out in metres, and announced."""
     x_label, z_label = read_outs
-    left, top, width, height = extents(drawing)
+    _, _, width, height = extents(drawing)
     column, row = 123, height - 231
     expected = (f"x: {fr_tenths(column)} m", f"z: {fr_tenths(height - row)} m")
     announced = []
@@ -216,6 +235,7 @@ def check_pointer_read_out(read_outs, drawing):
         def probe():
             if (name_of(x_label), name_of(z_label)) == expected and all(name in announced for name in expected):
                 return True
+            left, top, _, _ = extents(drawing)
             pointer.move(left + column + 7, top + row + 7)
             pointer.move(left + column, top + row)
             return False
@@ -225,6 +245,7 @@ def check_pointer_read_out(read_outs, drawing):
         pointer.close()
         pyatspi.Registry.deregisterEventListener(on_name_change, "object:property-change:accessible-name")
     check(text_of(x_label) == expected[0], f"x read-out text {text_of(x_label)!r}")
+    left = extents(drawing)[0]
     check(extents(x_label)[0] == left + column, f"x read-out at {extents(x_label)[0]}, pointer at {left + column}")
 
 
@@ -407,6 +428,7 @@ def main():
               f"top-level objects: {[(c.getRoleName(), c.name) for c in children(application)]}")
         frame = frames[0]
         panel = child_named(frame, "panel", "Réglages du tir")
+        wait_until_placed(frame, program.pid, bool(os.environ.get("ATSPI_MANAGER")))
 
         read_outs, labels, drawing, badge, colours, bars = check_texts(frame, panel)
         check_pointer_read_out(read_outs, drawing)

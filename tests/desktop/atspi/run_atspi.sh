@@ -3,9 +3,9 @@
 # (check_atspi.py unless another is named) start Balistrophe and drive it through the
 # accessibility bus alone, as a screen reader would. The accessibility bus itself
 # (at-spi-bus-launcher, at-spi2-registryd) is started on demand by the session bus. With
-# --window-manager openbox, openbox manages the server's windows meanwhile. Exits 77 when a tool
-# the check needs is not installed.
-# Usage: run_atspi.sh [--window-manager openbox] <balistrophe> [check script in this folder]
+# --window-manager openbox or xfwm4, that manager manages the server's windows meanwhile. Exits 77
+# when a tool the check needs is not installed.
+# Usage: run_atspi.sh [--window-manager openbox|xfwm4] <balistrophe> [check script in this folder]
 set -u
 
 manager=
@@ -13,8 +13,8 @@ if [ "${1-}" = "--window-manager" ] && [ $# -ge 2 ]; then
     manager=$2
     shift 2
 fi
-if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ -n "$manager" ] && [ "$manager" != openbox ]; }; then
-    echo "usage: run_atspi.sh [--window-manager openbox] <balistrophe> [check script]" >&2
+if [ $# -lt 1 ] || [ $# -gt 2 ] || { [ -n "$manager" ] && [ "$manager" != openbox ] && [ "$manager" != xfwm4 ]; }; then
+    echo "usage: run_atspi.sh [--window-manager openbox|xfwm4] <balistrophe> [check script]" >&2
     exit 2
 fi
 program=$1
@@ -49,10 +49,22 @@ xserver_start_or_exit atspi 1280x1024x24 10 "$work_dir/xvfb.log" -noreset
 display=$xserver_display
 echo "atspi: Xvfb on display $display"
 if [ -n "$manager" ]; then
-    mkdir -m 700 "$work_dir/config"
+    mkdir -m 700 "$work_dir/config" "$work_dir/manager-runtime"
     # No settings of the user's; its own session, so that its group holds it and its helpers.
-    DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" setsid openbox --sm-disable \
-        >"$work_dir/manager.log" 2>&1 </dev/null &
+    if [ "$manager" = openbox ]; then
+        DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" setsid openbox --sm-disable \
+            >"$work_dir/manager.log" 2>&1 </dev/null &
+    else
+        # xfwm4 reads its settings from xfconfd, which a session bus starts: a bus of its own.
+        # Being a GTK program it would also start an accessibility bus on that session bus, whose
+        # launcher writes its address on the root window (AT_SPI_BUS) as the check's launcher
+        # does: the program and the check would then each take the address written last and
+        # might not meet on one bus. The manager is no part of the check: it stays off the bus.
+        env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS NO_AT_BRIDGE=1 GTK_A11Y=none \
+            DISPLAY=$display XDG_CONFIG_HOME="$work_dir/config" XDG_RUNTIME_DIR="$work_dir/manager-runtime" \
+            setsid dbus-run-session -- xfwm4 --compositor=off --sm-client-disable \
+            >"$work_dir/manager.log" 2>&1 </dev/null &
+    fi
     manager_pid=$!
     at_exit "kill -- -$manager_pid 2>/dev/null; wait $manager_pid 2>/dev/null"
     echo "atspi: $manager manages the windows"

@@ -58,6 +58,9 @@ class XClient:
             ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
             ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        x11.XTranslateCoordinates.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
         x11.XSetErrorHandler(_IGNORE_ERROR)
@@ -108,6 +111,26 @@ class XClient:
         pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if items.value == 1 else None
         self.x11.XFree(data)
         return pid
+
+    def has_property(self, window, name):
+        """Whether the window holds the property of this name, of any type."""
+        atom = self.x11.XInternAtom(self.display, name.encode(), 0)
+        kind, size = ctypes.c_ulong(), ctypes.c_int()
+        items, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        if self.x11.XGetWindowProperty(self.display, window, atom, 0, 1, 0, 0, ctypes.byref(kind), ctypes.byref(size),
+                                       ctypes.byref(items), ctypes.byref(after), ctypes.byref(data)) != 0:
+            return False
+        if data.value:
+            self.x11.XFree(data)
+        return kind.value != 0
+
+    def position(self, window):
+        """Where the window's top left corner is on the screen, as the X server has it now."""
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        if not self.x11.XTranslateCoordinates(self.display, window, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                              ctypes.byref(child)):
+            return None
+        return x.value, y.value
 
     def find_window(self, title, pid):
         """The window of that title and process, wherever a window manager put it; or None."""

@@ -292,6 +292,18 @@ def main():
         step("Tab", ["Tab"], ["Couleur du tracé liste déroulante", "rouge"])
         # The closed colour list speaks the colour chosen with Down, in words.
         step("Down on the closed colour list", ["Down"], ["citron vert"])
+        # Alt+Down opens the list: the entry selected is spoken with its place as it opens, and so
+        # is each entry the arrows move to; Escape closes the list on the entry last moved to.
+        for title, key, colour, place in (("Alt+Down on the colour list", "Alt_L+Down", "citron vert", "11 sur 50"),
+                                          ("Down in the open list", "Down", "jaune", "12 sur 50"),
+                                          ("Up in the open list", "Up", "citron vert", "11 sur 50")):
+            said = step(title, [key], [colour, place])
+            check(f"{colour}." in said and said[said.index(f"{colour}.") + 1:][:1] == [f"{place}."],
+                  f"{title}: Orca did not say {colour!r} then {place!r}: {said}")
+            others = [line for line in said if line.rstrip(".") in ("rouge", "jaune", "citron vert", "bleu")
+                      and line != f"{colour}."]
+            check(not others, f"{title}: Orca spoke other colours: {said}")
+        step("Escape on the open list", ["Escape"], ["Couleur du tracé liste déroulante", "citron vert"])
         step("Tab", ["Tab"], ["Terre"])
         step("Tab", ["Tab"], ["Air case à cocher"])
         step("Tab", ["Tab"], ["Cible? bouton"])
@@ -317,8 +329,8 @@ def main():
         # control, and the landing is told with the flight's time and highest point.
         said = step("Space on Start, then Down and Space during the flight", ["space", "Down", "space"],
                     ["Tir lancé ", "Atterrissage à "])
-        check("notification Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Terre" in [
-            line.rstrip(".") for line in said], f"the launch is not told as expected: {said}")
+        check("notification Tir lancé à 16 m/s, 31°, altitude 0,1 m, sur la Terre, Start grisé jusqu'à l'atterrissage"
+              in [line.rstrip(".") for line in said], f"the launch is not told as expected: {said}")
         landing = said_line(said, r"^notification Atterrissage à \d+,\d m, ", "the landing")
         told = "notification Atterrissage à 23,2 m, après 1,69 s, hauteur maximale 3,5 m"
         check(landing.startswith(told + ", "), f"the landing is said as {landing!r}")
@@ -367,10 +379,13 @@ def main():
         step("Tab", ["Tab"], ["Inclinaison"])
         step("End on the elevation bar", ["End"], ["90°"])
         step("Tab", ["Tab"], ["Start bouton"])
-        step("Space on Start for a long flight", ["space"],
-             ["Tir lancé à 100 m/s, 90°, altitude 0,1 m, sur la Terre"])
+        said = step("Space on Start for a long flight", ["space"],
+                    ["Tir lancé à 100 m/s, 90°, altitude 0,1 m, sur la Terre, Start grisé jusqu'à l'atterrissage"])
+        check("notification Tir lancé à 100 m/s, 90°, altitude 0,1 m, sur la Terre, Start grisé jusqu'à l'atterrissage"
+              in [line.rstrip(".") for line in said], f"the long launch is not told as expected: {said}")
         # Start is seen disabled in flight, as Orca keeps its states: it then says "grisé" of it
-        # wherever it speaks a button's availability (its where-am-I of a button never does).
+        # wherever it speaks a button's availability (its where-am-I of a button never does, and
+        # the launch says it instead).
         start = find_accessible(program.pid, "push button", "Start")
         check(not start.getState().contains(pyatspi.STATE_SENSITIVE), "Start is not seen disabled in flight")
         mark = speech.mark()
