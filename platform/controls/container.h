@@ -53,6 +53,9 @@ public:
     // screenshots).
     [[nodiscard]] QImage renderedImage();
 
+    // The one colour the container's face is, if it is plain (see plainBackground).
+    [[nodiscard]] std::optional<QColor> plainFace() const { return plainBackground(); }
+
 protected:
     // Paints the container's own face under its graphic controls.
     virtual void paintBackground(QPainter& painter, const QRect& rect);

@@ -31,6 +31,7 @@ void KeptPicture::layOut(const DeviceGrid& grid)
         // All of it is due to be repainted.
         unkept_ = QRegion{};
         unreached_ = QRegion{};
+        rendered_ = false;
     }
     grid_ = grid;
     stale_ += fresh;
@@ -48,6 +49,7 @@ void KeptPicture::renderStale(const QRegion& region)
         return;
     }
     renderRects(painter, due);
+    rendered_ = true;
     stale_ -= due;
     unreached_ -= due;
     unkept_ -= due;

@@ -43,6 +43,11 @@ public:
     // Brings the part of `region` that is out of date up to date, after the drawing that waits.
     void renderStale(const QRegion& region);
 
+    // Whether anything was rendered since the picture was last made anew. A paint that finds it
+    // new renders it whole, so that the drawings that follow land on a picture that is up to
+    // date, rather than each first rendering what lies under it.
+    [[nodiscard]] bool hasBeenRendered() const { return rendered_; }
+
     // Does the drawing that waits, if any.
     void drawWaiting();
     // The part of `region` that the picture does not hold up to date, after the drawing that
@@ -78,6 +83,7 @@ private:
     // Shown rightly on the screen, out of date in the picture.
     QRegion unkept_;
     std::optional<Drawing> pending_;
+    bool rendered_ = false;
 };
 
 }  // namespace platform

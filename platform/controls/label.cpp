@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -103,6 +104,64 @@ void Label::paint(QPainter& painter) const
                          line);
         y += metrics.height();
     }
+}
+
+// The picture is painted as the container would paint the label, under the same scale and the
+// same fraction of a device pixel, on its face: only whole device pixels move.
+std::optional<GraphicControl::DeviceLook> Label::deviceLook(const QTransform& toDevice) const
+{
+    if (width() <= 0 || height() <= 0) {
+        return DeviceLook{};
+    }
+    const std::optional<QColor> face = container()->plainFace();
+    if (!face || !liesOnFaceAlone()) {
+        return std::nullopt;
+    }
+    const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
+                            static_cast<int>(std::floor(toDevice.dy()))};
+    Look look{caption_,
+              QSize{width(), height()},
+              container()->font(),
+              *face,
+              color_.resolve(),
+              colors::clWindowText.resolve(),
+              alignment_,
+              wordWrap_,
+              transparent_,
+              toDevice.m11(),
+              toDevice.m22(),
+              toDevice.dx() - wholeShift.x(),
+              toDevice.dy() - wholeShift.y()};
+    if (look_ != look) {
+        // The margin takes whatever the scaled edges round onto; the container copies only the
+        // label's own device pixels.
+        constexpr int margin = 2;
+        const QSize pixels{static_cast<int>(std::ceil(look.scaleX * width())) + 2 * margin + 1,
+                           static_cast<int>(std::ceil(look.scaleY * height())) + 2 * margin + 1};
+        lookPicture_ = QImage{pixels, QImage::Format_RGB32};
+        lookPicture_.fill(look.face);
+        QPainter painter{&lookPicture_};
+        painter.setTransform(
+            {look.scaleX, 0, 0, look.scaleY, look.fractionX + margin, look.fractionY + margin});
+        paint(painter);
+        lookCorner_ = {-margin, -margin};
+        look_ = std::move(look);
+    }
+    return DeviceLook{&lookPicture_, wholeShift + lookCorner_};
+}
+
+// A control painted before the label would show through it, or under the edges of its fill.
+bool Label::liesOnFaceAlone() const
+{
+    for (const GraphicControl* control : container()->graphicControls()) {
+        if (control == this) {
+            return true;
+        }
+        if (control->isVisible() && control->bounds().intersects(bounds())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace platform

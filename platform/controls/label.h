@@ -3,8 +3,13 @@
 #include "graphic_control.h"
 #include "platform/painting/color.h"
 
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform {
 
@@ -36,17 +41,46 @@ public:
     void adjustBounds();
 
     void paint(QPainter& painter) const override;
+    // On a plain face that no control beneath it crosses, the label is the picture of its
+    // painting there.
+    [[nodiscard]] std::optional<DeviceLook> deviceLook(const QTransform& toDevice) const override;
 
     // Assistive technology reads the label as static text: its name is the caption, unless one
     // is given.
     [[nodiscard]] QString accessibleName() const override;
 
 private:
+    // Everything the label's device pixels depend on but which whole device pixel its corner
+    // falls on.
+    struct Look {
+        QString caption;
+        QSize size;
+        QFont font;
+        QColor face;
+        QColor fill;
+        QColor text;
+        Alignment alignment = Alignment::Left;
+        bool wordWrap = false;
+        bool transparent = false;
+        qreal scaleX = 1;
+        qreal scaleY = 1;
+        qreal fractionX = 0;
+        qreal fractionY = 0;
+        bool operator==(const Look&) const = default;
+    };
+
+    [[nodiscard]] bool liesOnFaceAlone() const;
+
     QString caption_;
     Alignment alignment_ = Alignment::Left;
     bool wordWrap_ = false;
     bool transparent_ = false;
     Color color_ = colors::clBtnFace;
+    // The last look asked for, painted with a margin on the face, and where its corner pixel lies
+    // from the device pixel where the label's corner falls.
+    mutable std::optional<Look> look_;
+    mutable QImage lookPicture_;
+    mutable QPoint lookCorner_;
 };
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // What a container shows where a shape moved and a line was drawn, on the screen, grabbed and as
 // its picture: a line drawn after the screen was painted shows over the place the shape left,
 // while a shape moved over a line before the screen is painted covers it, and the place it left
-// shows the background again.
+// shows the background again. A label moved into the part a grown container gains shows on the
+// screen as in the picture, over the face or over a shape beneath it.
 
 #include "platform/controls/container.h"
+#include "platform/controls/label.h"
 #include "platform/controls/paint_box.h"
 #include "platform/controls/shape.h"
 #include "platform/painting/color.h"
@@ -98,6 +100,51 @@ private Q_SLOTS:
         QCOMPARE(scene.pixelsAt({15, 15}), (QList<QRgb>{kYellow, kYellow, kYellow}));
         QCOMPARE(scene.pixelsAt({30, 15}), (QList<QRgb>{kRed, kRed, kRed}));
         QCOMPARE(scene.pixelsAt({85, 15}), (QList<QRgb>{kRed, kRed, kRed}));
+    }
+
+    void labelInTheGrownPartShowsAsInThePicture_data()
+    {
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("overShape");
+        QTest::addColumn<QRgb>("corner");
+        QTest::newRow("transparent, on the face") << true << false << kYellow;
+        QTest::newRow("white, on the face") << false << false << kWhite;
+        QTest::newRow("transparent, over a shape") << true << true << kWhite;
+        QTest::newRow("white, over a shape") << false << true << kWhite;
+    }
+
+    void labelInTheGrownPartShowsAsInThePicture()
+    {
+        QFETCH(bool, transparent);
+        QFETCH(bool, overShape);
+        QFETCH(QRgb, corner);
+        Scene scene;
+        auto* label = new platform::Label{&scene.container};
+        label->setTransparent(transparent);
+        label->setColor(colors::clWhite);
+        label->setBounds({20, 30, 5, 13});
+        label->setCaption(QStringLiteral("x = 12.5 m"));
+        scene.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.container));
+        QCoreApplication::processEvents();
+
+        scene.container.resize(170, 90);
+        label->setLeft(110);
+        label->setTop(70);
+        if (overShape) {
+            // The shape's white inside, from (111, 66) to (118, 73), lies under the label's corner.
+            scene.shape->setBounds({110, 65, 10, 10});
+        }
+        QCoreApplication::processEvents();
+        const QImage onScreen = scene.container.screen()
+                                    ->grabWindow(scene.container.winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage grabbed = scene.container.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = scene.container.renderedImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen, picture);
+        QCOMPARE(grabbed, picture);
+        QCOMPARE(picture.pixel(111, 70), corner);
     }
 };
 
