@@ -3,7 +3,7 @@
 #include <QDirIterator>
 #include <QImageReader>
 
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -15,27 +15,12 @@ struct KeptBitmap {
     QImage picture;
 };
 
-// The pictures kept decoded while a ResourceBitmapsDecodedAhead lives, and the thread that
-// decodes them. The thread alone touches the pictures until it is joined.
-struct DecodedAhead {
-    std::vector<KeptBitmap> kept;
-    std::thread decoder;
-};
-
-DecodedAhead& Ahead()
+// The pictures kept decoded while a ResourceBitmapsDecodedAhead lives; used from the GUI thread
+// only.
+std::vector<KeptBitmap>& Kept()
 {
-    static DecodedAhead ahead;
-    return ahead;
-}
-
-// The kept pictures, once the thread that decodes them is done.
-const std::vector<KeptBitmap>& Kept()
-{
-    DecodedAhead& ahead = Ahead();
-    if (ahead.decoder.joinable()) {
-        ahead.decoder.join();
-    }
-    return ahead.kept;
+    static std::vector<KeptBitmap> kept;
+    return kept;
 }
 
 QImage Decode(const QString& path)
@@ -69,20 +54,19 @@ QImage LoadResourceBitmap(const QString& name)
 
 ResourceBitmapsDecodedAhead::ResourceBitmapsDecodedAhead()
 {
-    DecodedAhead& ahead = Ahead();
-    ahead.decoder = std::thread{[&kept = ahead.kept] {
-        QDirIterator entries{QStringLiteral(":/"), QDir::Files};
-        while (entries.hasNext()) {
-            const QString path = entries.next();
-            kept.push_back({entries.fileName(), Decode(path)});
-        }
-    }};
+    std::vector<KeptBitmap> kept;
+    QDirIterator entries{QStringLiteral(":/"), QDir::Files};
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        kept.push_back({entries.fileName(), Decode(path)});
+    }
+    Kept() = std::move(kept);
 }
 
 ResourceBitmapsDecodedAhead::~ResourceBitmapsDecodedAhead()
 {
-    Kept();
-    std::vector<KeptBitmap>{}.swap(Ahead().kept);
+    Kept().clear();
+    Kept().shrink_to_fit();
 }
 
 }  // namespace platform

@@ -10,9 +10,8 @@ namespace platform {
 QImage LoadResourceBitmap(const QString& name);
 
 // While one lives, every picture compiled into the program is kept decoded, and
-// LoadResourceBitmap hands out the kept picture. The pictures are decoded on a thread of their
-// own, so that a start that waits for something else decodes them meanwhile; LoadResourceBitmap
-// waits for that thread. Made and used on the GUI thread.
+// LoadResourceBitmap hands out the kept picture. A start that has to wait for something else
+// decodes the pictures meanwhile, rather than when the window that shows them is made.
 class ResourceBitmapsDecodedAhead {
 public:
     ResourceBitmapsDecodedAhead();
