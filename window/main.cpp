@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -46,7 +45,6 @@ int main(int argc, char* argv[])
         return 1;
     }
     guard.started();
-    std::optional<platform::ResourceBitmapsDecodedAhead> pictures{std::in_place};
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));
@@ -57,10 +55,8 @@ int main(int argc, char* argv[])
     platform::ScaledDownPainting::InstallOnce();
     platform::InstallAccessibleObjects();
 
-    // The pictures are decoded above while the font configuration is still being read.
     fontConfiguration.finish();
     const auto window = std::make_unique<TForm1>();
-    pictures.reset();
     window->show();
     return QApplication::exec();
 }
