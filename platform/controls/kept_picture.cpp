@@ -13,10 +13,7 @@ void KeptPicture::layOut(const DeviceGrid& grid)
     if (!image_.isNull() && grid == grid_) {
         return;
     }
-    if (pending_) {
-        QPainter painter{&image_};
-        drawPending(painter);
-    }
+    drawWaiting();
     const QSize pixels = grid.pixelSize().expandedTo({1, 1});
     QRegion fresh{QRect{QPoint{0, 0}, grid.size()}};
     if (!image_.isNull() && grid.toPicture() == grid_.toPicture()) {
@@ -115,10 +112,7 @@ void KeptPicture::renderRects(QPainter& painter, const QRegion& region)
 void KeptPicture::drawLater(QRegion allowed, bool staysInside, const QRect& kept,
                             std::function<void(QPainter&)> draw)
 {
-    if (pending_) {
-        QPainter painter{&image_};
-        drawPending(painter);
-    }
+    drawWaiting();
     pending_ = Drawing{std::move(allowed), staysInside, kept, std::move(draw)};
 }
 
