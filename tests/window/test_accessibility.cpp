@@ -52,6 +52,14 @@ QAccessibleInterface* ChildNamed(QAccessibleInterface* parent, QAccessible::Role
     return found;
 }
 
+// The window's bar of this name: "vbar", "abar" or "altbar".
+platform::TrackBar* BarNamed(const TForm1& form, const QString& name)
+{
+    return name == QLatin1String("altbar") ? form.altbar
+           : name == QLatin1String("vbar") ? form.vbar
+                                           : form.abar;
+}
+
 QPoint ScreenCentre(const QWidget* container, const QRect& bounds)
 {
     return container->mapToGlobal(bounds.center());
@@ -197,9 +205,7 @@ private Q_SLOTS:
         QFETCH(double, shownValue);
         QFETCH(QString, shownText);
         const ShownWindow window;
-        platform::TrackBar* track = bar == QLatin1String("altbar") ? window->altbar
-                                    : bar == QLatin1String("vbar") ? window->vbar
-                                                                   : window->abar;
+        platform::TrackBar* track = BarNamed(*window.form, bar);
         QAccessibleInterface* accessible = Accessible(track);
         // Screen readers speak a spin box's value as its text, and a slider's as a bare number.
         QCOMPARE(accessible->role(), QAccessible::SpinBox);
@@ -529,9 +535,7 @@ private Q_SLOTS:
         QFETCH(QString, bar);
         QFETCH(QString, range);
         const ShownWindow window;
-        platform::TrackBar* track = bar == QLatin1String("altbar") ? window->altbar
-                                    : bar == QLatin1String("vbar") ? window->vbar
-                                                                   : window->abar;
+        platform::TrackBar* track = BarNamed(*window.form, bar);
         QCOMPARE(Accessible(track)->text(QAccessible::Description), range);
     }
 
