@@ -8,6 +8,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace startup {
@@ -44,12 +45,27 @@ bool ClosedByServer(int connection)
     return ::recv(connection, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
+// Whether the server closes the connection within a second. A server that is killed closes its
+// connections one after another, so the platform's can be gone while the check's still is open.
+bool ClosedByServerSoon(int connection)
+{
+    constexpr int kTries = 100;
+    const timespec pause{0, 10'000'000};
+    for (int tried = 0; tried < kTries; ++tried) {
+        if (ClosedByServer(connection)) {
+            return true;
+        }
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 void OnCrash(int signal)
 {
     Watch& watch = TheWatch();
     // Once the loss is told the process is on its way out, and what it finds then (a leak
     // report's abort) is its own.
-    if (!DisplayLossTold() && ClosedByServer(watch.connection)) {
+    if (!DisplayLossTold() && ClosedByServerSoon(watch.connection)) {
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, watch.line, watch.length);
         ::_exit(1);
     }
