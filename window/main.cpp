@@ -12,19 +12,20 @@
 #include "window/startup/platform_start_guard.h"
 #include "window/startup/wayland_session.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
     if (startup::AnswerInformationOption(argc, argv, BALISTROPHE_VERSION)) {
         return 0;
     }
-    startup::FontConfigurationReading fontConfiguration;
     startup::PlatformRequest request = startup::RequestedPlatform(argc, argv);
     startup::ApplicationArguments arguments{argc, argv, request};
     startup::SayLostDisplayInOneLine(request);
@@ -39,24 +40,31 @@ int main(int argc, char* argv[])
     QApplication application{arguments.count(), arguments.values()};
     crashWatch.end();
     startup::TellXlibLossInOneLine();
+    startup::WatchPlatformConnection();
     display.end();
     if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());
         return 1;
     }
     guard.started();
+    startup::FontConfigurationReading fontConfiguration;
     QApplication::setApplicationName(QStringLiteral("Balistrophe"));
     QApplication::setApplicationVersion(QStringLiteral(BALISTROPHE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(BALISTROPHE_DESKTOP_ID));
-    QApplication::setWindowIcon(
-        QIcon{QPixmap::fromImage(platform::LoadResourceBitmap(QStringLiteral("MAINICON")))});
     platform::ReadLocaleSettings();
     platform::LetPaintingThreadsLeaveWhenDone();
     platform::ScaledDownPainting::InstallOnce();
     platform::InstallAccessibleObjects();
-
+    // Asking whether assistive technology listens has the toolkit connect to the session bus,
+    // which it does anyway when the window gets its title, and which keeps the program waiting for
+    // the bus; the font configuration is read and the pictures are decoded meanwhile.
+    std::optional<platform::ResourceBitmapsDecodedAhead> pictures{std::in_place};
+    QAccessible::isActive();
+    QApplication::setWindowIcon(
+        QIcon{QPixmap::fromImage(platform::LoadResourceBitmap(QStringLiteral("MAINICON")))});
     fontConfiguration.finish();
     const auto window = std::make_unique<TForm1>();
+    pictures.reset();
     window->show();
     return QApplication::exec();
 }

@@ -178,6 +178,8 @@ private Q_SLOTS:
     void shrinkingLabelLeavesNoTrace();
 
     void badgeIsTheBitmapCutToThePicture();
+    void picturesDecodedAheadAreThePictures_data();
+    void picturesDecodedAheadAreThePictures();
     void badgeBackgroundLetsThePanelShowThrough();
     void glyphWhiteIsTransparent();
     void glyphShowsOnTheButton();
@@ -820,6 +822,34 @@ void WindowLayoutTest::badgeIsTheBitmapCutToThePicture()
     QCOMPARE(canvas.convertToFormat(QImage::Format_RGB32),
              bitmap.copy(0, 0, 45, 45).convertToFormat(QImage::Format_RGB32));
     QCOMPARE(QColor(canvas.pixel(0, canvas.height() - 1)), kBadgeBackground);
+}
+
+void WindowLayoutTest::picturesDecodedAheadAreThePictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("the badge") << u"tavrel"_s << QSize(46, 45);
+    QTest::newRow("the target's glyph, in capitals") << u"CIBLE"_s << QSize(20, 18);
+    QTest::newRow("the window's icon, in mixed case") << u"MainIcon"_s << QSize(32, 32);
+    QTest::newRow("no such picture") << u"nothing"_s << QSize(0, 0);
+}
+
+// At start the pictures are decoded ahead, on a thread of their own; the window gets the same
+// pictures as when each is decoded as it is asked for.
+void WindowLayoutTest::picturesDecodedAheadAreThePictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+
+    const QImage asked = platform::LoadResourceBitmap(name);
+    QCOMPARE(asked.size(), size);
+    {
+        const platform::ResourceBitmapsDecodedAhead ahead;
+        QCOMPARE(platform::LoadResourceBitmap(name), asked);
+        QCOMPARE(platform::LoadResourceBitmap(name.toLower()), asked);
+    }
+    QCOMPARE(platform::LoadResourceBitmap(name), asked);
 }
 
 void WindowLayoutTest::badgeBackgroundLetsThePanelShowThrough()

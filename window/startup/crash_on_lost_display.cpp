@@ -82,7 +82,7 @@ void OnCrash(int signal)
 
 bool DisplayClosedByServer()
 {
-    return ClosedByServer(TheWatch().connection);
+    return ClosedByServerSoon(TheWatch().connection);
 }
 
 CrashOnLostDisplay::CrashOnLostDisplay(const PlatformRequest& request, const DisplayCheck& display)

@@ -12,7 +12,9 @@ namespace startup {
 // of the display, in the same one line as a loss noticed later, with exit status 1, provided the
 // display check's own connection to that server is found closed by the server; any other crash
 // goes on as it would have.
-// Whether the display check's connection, while a watch is active, has been closed by the server.
+
+// Whether the display check's connection, while a watch is active, has been closed by the server
+// or is within a second: a server that is killed closes its connections one after another.
 bool DisplayClosedByServer();
 
 class CrashOnLostDisplay {

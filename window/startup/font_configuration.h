@@ -4,9 +4,11 @@
 
 namespace startup {
 
-// Reads the system's font configuration on a thread of its own while the toolkit connects to the
-// display, since the window cannot be laid out before its first caption is measured, and that
-// needs the configuration read. Where the program is built without fontconfig it does nothing.
+// Reads the system's font configuration on a thread of its own while the program waits for the
+// session bus, since the window cannot be laid out before its first caption is measured, and that
+// needs the configuration read. (Started while the toolkit connects to the display, the reading
+// would slow that down more than it gains.) Where the program is built without fontconfig it does
+// nothing.
 class FontConfigurationReading {
 public:
     FontConfigurationReading();

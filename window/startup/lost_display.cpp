@@ -1,5 +1,6 @@
 #include "lost_display.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QString>
 
@@ -12,6 +13,9 @@
 
 #if defined(BALISTROPHE_HAVE_X11)
 #include <X11/Xlib.h>
+#endif
+#if defined(BALISTROPHE_HAVE_XCB)
+#include <xcb/xcb.h>
 #endif
 
 namespace startup {
@@ -36,6 +40,28 @@ std::atomic<bool>& Lost()
     return lost;
 }
 
+#if defined(BALISTROPHE_HAVE_XCB)
+// The toolkit's own connection to the X server, once it has connected.
+std::atomic<xcb_connection_t*>& PlatformConnection()
+{
+    static std::atomic<xcb_connection_t*> connection{nullptr};
+    return connection;
+}
+#endif
+
+// The error of the toolkit's connection to the X server, if it has broken.
+std::optional<int> PlatformConnectionError()
+{
+#if defined(BALISTROPHE_HAVE_XCB)
+    if (xcb_connection_t* connection = PlatformConnection().load()) {
+        if (const int error = xcb_connection_has_error(connection); error != 0) {
+            return error;
+        }
+    }
+#endif
+    return std::nullopt;
+}
+
 // Qt's words, from its event loop and from a request waiting for its reply:
 // "The X11 connection broke (error 1). Did the X11 server die?" and
 // "The X11 connection broke: I/O error (code 1)". Xlib may notice the loss before xcb does, when
@@ -54,6 +80,15 @@ std::optional<int> BrokenConnectionError(const QString& text)
         return std::nullopt;
     }
     return (match.capturedLength(1) > 0 ? match.captured(1) : match.captured(2)).toInt();
+}
+
+// Ends the program at once, once the loss is told. Start-up threads may still be reading the font
+// configuration or decoding pictures; exit() would destroy what they use under them.
+[[noreturn]] void LeaveAtOnce()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 // Said once, by whichever notices the loss first.
@@ -78,7 +113,7 @@ void SayLost(int error)
 int OnXlibConnectionLost(Display* /*display*/)
 {
     SayLost(1);
-    std::exit(1);
+    LeaveAtOnce();
 }
 #endif
 
@@ -89,6 +124,12 @@ void SayInOneLine(QtMsgType type, const QMessageLogContext& context, const QStri
     }
     if (SayIfDisplayLost(text)) {
         return;
+    }
+    // Before Qt notices a broken connection it may warn of what the broken connection makes of a
+    // request, such as a window icon larger than the longest request, which is then 0.
+    if (const auto error = PlatformConnectionError()) {
+        SayLost(*error);
+        LeaveAtOnce();
     }
     if (QtMessageHandler previous = PreviousHandler()) {
         previous(type, context, text);
@@ -107,7 +148,7 @@ bool SayIfDisplayLost(const QString& text)
     if (const auto error = BrokenConnectionError(text)) {
         SayLost(*error);
         // Qt exits next, as Xlib does when the warning comes from its handler, after lines of its own.
-        std::exit(1);
+        LeaveAtOnce();
     }
     return false;
 }
@@ -121,6 +162,15 @@ void TellXlibLossInOneLine()
 {
 #if defined(BALISTROPHE_HAVE_X11)
     XSetIOErrorHandler(OnXlibConnectionLost);
+#endif
+}
+
+void WatchPlatformConnection()
+{
+#if defined(BALISTROPHE_HAVE_XCB)
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        PlatformConnection() = x11->connection();
+    }
 #endif
 }
 
