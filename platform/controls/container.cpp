@@ -178,9 +178,9 @@ void Container::paintEvent(QPaintEvent* event)
     const bool exactCopy = oneForOne && targetRatio >= 1;
     const bool clipped = painted.rectCount() == 1;
     // There the parts out of date in the picture can be painted here instead, as they would be
-    // rendered into the picture, which is spared rendering them only to have them copied.
-    const QRegion paintedHere =
-        exactCopy && picture_.hasBeenRendered() ? paintOutOfDate(painter, painted) : QRegion{};
+    // rendered into the picture, which is spared rendering them only to have them copied: the
+    // picture then holds only what drawings land on.
+    const QRegion paintedHere = exactCopy ? paintOutOfDate(painter, painted) : QRegion{};
     if (paintedHere.isEmpty()) {
         picture_.renderStale(painted);
     }

@@ -8,6 +8,17 @@
 
 namespace platform {
 
+namespace {
+
+constexpr int kBandRows = 32;
+
+int BandOf(int row)
+{
+    return std::max(row, 0) / kBandRows;
+}
+
+}  // namespace
+
 void KeptPicture::layOut(const DeviceGrid& grid)
 {
     if (!image_.isNull() && grid == grid_) {
@@ -28,10 +39,12 @@ void KeptPicture::layOut(const DeviceGrid& grid)
         // All of it is due to be repainted.
         unkept_ = QRegion{};
         unreached_ = QRegion{};
-        rendered_ = false;
+        filledBands_.clear();
     }
     grid_ = grid;
     stale_ += fresh;
+    // Rows added below are not filled; columns added to filled rows are due to be repainted.
+    filledBands_.resize(static_cast<std::size_t>(BandOf(grid.size().height() - 1) + 1), false);
 }
 
 void KeptPicture::renderStale(const QRegion& region)
@@ -45,11 +58,87 @@ void KeptPicture::renderStale(const QRegion& region)
     if (due.isEmpty()) {
         return;
     }
-    renderRects(painter, due);
-    rendered_ = true;
+    renderRects(painter, due + fillBandsAcross(due));
     stale_ -= due;
     unreached_ -= due;
     unkept_ -= due;
+}
+
+bool KeptPicture::isFilled(int band) const
+{
+    return band < static_cast<int>(filledBands_.size()) && filledBands_[static_cast<std::size_t>(band)];
+}
+
+QRect KeptPicture::bandRect(int band) const
+{
+    return QRect{0, band * kBandRows, grid_.size().width(), kBandRows} & QRect{QPoint{0, 0}, grid_.size()};
+}
+
+bool KeptPicture::isFilledAcross(const QRegion& region) const
+{
+    return std::all_of(region.begin(), region.end(), [this](const QRect& rect) {
+        for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
+            if (!isFilled(band)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+QRegion KeptPicture::unfilledIn(const QRegion& region) const
+{
+    QRegion unfilled;
+    for (const QRect& rect : region) {
+        for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
+            if (!isFilled(band)) {
+                unfilled += rect & bandRect(band);
+            }
+        }
+    }
+    return unfilled;
+}
+
+QRegion KeptPicture::filledIn(const QRegion& region) const
+{
+    if (isFilledAcross(region)) {
+        return region;
+    }
+    QRegion filled;
+    for (const QRect& rect : region) {
+        const int first = BandOf(rect.top());
+        const int last = BandOf(rect.bottom());
+        int band = first;
+        while (band <= last && isFilled(band)) {
+            ++band;
+        }
+        if (band > last) {
+            filled += rect;
+            continue;
+        }
+        for (band = first; band <= last; ++band) {
+            if (isFilled(band)) {
+                filled += rect & bandRect(band);
+            }
+        }
+    }
+    return filled;
+}
+
+// The rows that `region` touches and that were never filled are filled whole, so that a part of
+// them is never rendered twice, and are from then on filled.
+QRegion KeptPicture::fillBandsAcross(const QRegion& region)
+{
+    QRegion bands;
+    for (const QRect& rect : region) {
+        for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
+            if (band < static_cast<int>(filledBands_.size()) && !filledBands_[static_cast<std::size_t>(band)]) {
+                filledBands_[static_cast<std::size_t>(band)] = true;
+                bands += bandRect(band);
+            }
+        }
+    }
+    return bands;
 }
 
 void KeptPicture::drawWaiting()
@@ -77,6 +166,9 @@ QRegion KeptPicture::outOfDateIn(const QRegion& region) const
             }
         }
     }
+    if (!isFilledAcross(region)) {
+        due += unfilledIn(region);
+    }
     return due;
 }
 
@@ -92,7 +184,8 @@ void KeptPicture::markShownElsewhere(const QRegion& shown)
     if (unreached_.intersects(shown)) {
         unreached_ -= shown;
     }
-    unkept_ += shown;
+    // Rows never filled are out of date in the picture anyway.
+    unkept_ += filledIn(shown);
 }
 
 // Each rectangle is rendered under a rectangular clip of its own: the painter then cuts every
@@ -123,10 +216,16 @@ void KeptPicture::drawPending(QPainter& painter)
     }
     const Drawing drawing = std::move(*pending_);
     pending_.reset();
-    // What shows under the drawing goes into the picture first.
+    // What shows under the drawing goes into the picture first. Rows never filled are filled whole:
+    // a picture shown on the screen by other means then never fills, nor takes memory for, rows
+    // that no drawing reaches, and what it keeps out of date stays a few rectangles.
+    QRegion under = fillBandsAcross(drawing.allowed);
     if (unkept_.intersects(drawing.allowed)) {
-        const QRegion under = unkept_ & drawing.allowed;
-        unkept_ -= under;
+        const QRegion shownUnder = unkept_ & drawing.allowed;
+        unkept_ -= shownUnder;
+        under += shownUnder;
+    }
+    if (!under.isEmpty()) {
         renderRects(painter, under);
         painter.resetTransform();
     }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -43,11 +44,6 @@ public:
     // Brings the part of `region` that is out of date up to date, after the drawing that waits.
     void renderStale(const QRegion& region);
 
-    // Whether anything was rendered since the picture was last made anew. A paint that finds it
-    // new renders it whole, so that the drawings that follow land on a picture that is up to
-    // date, rather than each first rendering what lies under it.
-    [[nodiscard]] bool hasBeenRendered() const { return rendered_; }
-
     // Does the drawing that waits, if any.
     void drawWaiting();
     // The part of `region` that the picture does not hold up to date, after the drawing that
@@ -72,6 +68,12 @@ private:
     };
     void drawPending(QPainter& painter);
     void renderRects(QPainter& painter, const QRegion& region);
+    [[nodiscard]] bool isFilled(int band) const;
+    [[nodiscard]] QRect bandRect(int band) const;
+    [[nodiscard]] bool isFilledAcross(const QRegion& region) const;
+    [[nodiscard]] QRegion unfilledIn(const QRegion& region) const;
+    [[nodiscard]] QRegion filledIn(const QRegion& region) const;
+    QRegion fillBandsAcross(const QRegion& region);
 
     Render render_;
     QImage image_;
@@ -82,8 +84,9 @@ private:
     QRegion unreached_;
     // Shown rightly on the screen, out of date in the picture.
     QRegion unkept_;
+    // The picture is filled in bands of rows, each the first time something is rendered in it.
+    std::vector<bool> filledBands_;
     std::optional<Drawing> pending_;
-    bool rendered_ = false;
 };
 
 }  // namespace platform

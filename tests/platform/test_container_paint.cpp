@@ -2,7 +2,8 @@
 // its picture: a line drawn after the screen was painted shows over the place the shape left,
 // while a shape moved over a line before the screen is painted covers it, and the place it left
 // shows the background again. A label moved into the part a grown container gains shows on the
-// screen as in the picture, over the face or over a shape beneath it.
+// screen as in the picture, over the face or over a shape beneath it. A line drawn over a shape
+// that the screen shows straight from the control keeps the shape beneath it.
 
 #include "platform/controls/container.h"
 #include "platform/controls/label.h"
@@ -100,6 +101,47 @@ private Q_SLOTS:
         QCOMPARE(scene.pixelsAt({15, 15}), (QList<QRgb>{kYellow, kYellow, kYellow}));
         QCOMPARE(scene.pixelsAt({30, 15}), (QList<QRgb>{kRed, kRed, kRed}));
         QCOMPARE(scene.pixelsAt({85, 15}), (QList<QRgb>{kRed, kRed, kRed}));
+    }
+
+    // The screen shows the shape straight from the control; the line then fills the rows it lands
+    // in, with the shape in them, while the rows above stay as the screen shows them.
+    void lineOverAShapeShownStraight_data()
+    {
+        QTest::addColumn<QRect>("shapeBounds");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QPoint>("inside");
+        QTest::newRow("in the rows the line fills") << QRect{10, 35, 10, 10} << 40 << QPoint{12, 37};
+        QTest::newRow("from the rows above into them") << QRect{10, 26, 10, 12} << 35 << QPoint{12, 29};
+        QTest::newRow("in the last rows, cut short") << QRect{10, 52, 10, 10} << 57 << QPoint{12, 54};
+    }
+
+    void lineOverAShapeShownStraight()
+    {
+        QFETCH(QRect, shapeBounds);
+        QFETCH(int, row);
+        QFETCH(QPoint, inside);
+        Scene scene;
+        scene.shape->setBounds(shapeBounds);
+        scene.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.container));
+        QCoreApplication::processEvents();
+        scene.box->canvas().moveTo(0, row);
+        scene.box->canvas().lineTo(90, row);
+
+        const QList<QRgb> red{kRed, kRed, kRed};
+        QCOMPARE(scene.pixelsAt({15, row}), red);
+        QCOMPARE(scene.pixelsAt({50, row}), red);
+        QCOMPARE(scene.pixelsAt(inside), (QList<QRgb>{kWhite, kWhite, kWhite}));
+        QCOMPARE(scene.pixelsAt({10, inside.y()}), (QList<QRgb>{kBlack, kBlack, kBlack}));
+        QCOMPARE(scene.pixelsAt({50, inside.y()}), (QList<QRgb>{kYellow, kYellow, kYellow}));
+        QCOMPARE(scene.pixelsAt({15, 5}), (QList<QRgb>{kYellow, kYellow, kYellow}));
+
+        // Moved away after the line, the shape leaves the background and the line's pixels it
+        // did not cover.
+        scene.shape->setLeft(60);
+        QCOMPARE(scene.pixelsAt(inside), (QList<QRgb>{kYellow, kYellow, kYellow}));
+        QCOMPARE(scene.pixelsAt({25, row}), red);
+        QCOMPARE(scene.pixelsAt({62, inside.y()}), (QList<QRgb>{kWhite, kWhite, kWhite}));
     }
 
     void labelInTheGrownPartShowsAsInThePicture_data()
