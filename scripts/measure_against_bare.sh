@@ -11,7 +11,8 @@
 # program in CPU, memory, start-up, resizing and idle wake-ups.
 #
 # Instructions are counted by callgrind (valgrind) between a flight's start and its landing, so
-# that neither the start-up nor a noisy machine moves them. Hardware counters (`perf stat -e
+# that neither the start-up nor a noisy machine moves them; a resize step's are counted too, beside
+# its CPU time, which is mostly the kernel's work on the window's backing store. Hardware counters (`perf stat -e
 # instructions:u`, Debian package linux-perf) would count the whole process instead, and on this
 # kind of virtual machine perf answers "<not supported>" for them; the script says which it used.
 # The CPU and wall-clock figures are taken while the programs run at the same time, so that they
@@ -191,6 +192,38 @@ for scale in "${scales[@]}"; do
             >>"$results"
     done
 done
+# The same step's instructions, counted by callgrind: the CPU time of a step is mostly the
+# kernel's, which maps and fills the window's shared backing store at each size for every program
+# alike, so it moves with the machine; what each program itself does is counted here. A run of 9
+# steps less one of 3, over 6, leaves out the start-up.
+resize_instructions() {
+    local scale=$1 who=$2 steps=$3
+    shift 3
+    DISPLAY=${display[$who]} QT_SCALE_FACTOR=$scale valgrind --tool=callgrind \
+        --callgrind-out-file="$work_dir/resize-callgrind-$scale-$who-$steps" "$@" resize "$steps" \
+        >/dev/null 2>"$work_dir/resize-callgrind-$scale-$who-$steps.log"
+    sed -n 's/^totals: \([0-9]*\).*/\1/p;s/^summary: \([0-9]*\).*/\1/p' \
+        "$work_dir/resize-callgrind-$scale-$who-$steps" | head -1
+}
+for scale in "${scales[@]}"; do
+    pids=()
+    for steps in 3 9; do
+        resize_instructions "$scale" program "$steps" "$driver" >"$work_dir/ri-$scale-program-$steps" &
+        pids+=($!)
+        resize_instructions "$scale" stock "$steps" "$others/stock_window" >"$work_dir/ri-$scale-stock-$steps" &
+        pids+=($!)
+        resize_instructions "$scale" bare "$steps" "$others/bare_window" >"$work_dir/ri-$scale-bare-$steps" &
+        pids+=($!)
+    done
+    wait "${pids[@]}"
+    for who in program stock bare; do
+        few=$(cat "$work_dir/ri-$scale-$who-3") many=$(cat "$work_dir/ri-$scale-$who-9")
+        if [[ $few =~ ^[0-9]+$ && $many =~ ^[0-9]+$ ]]; then
+            echo "resize-instructions-$scale $who $(((many - few) / 6))" >>"$results"
+        fi
+    done
+done
+
 on program "$driver" pointer 3 >"$work_dir/pointer-program" &
 pids=($!)
 on stock "$others/stock_window" pointer 3 >"$work_dir/pointer-stock" &
@@ -267,6 +300,9 @@ rows += [
 for scale in scales:
     rows.append((f'a resize step to 1600x1000 and back, CPU, scale {scale}', figure(f'resize-{scale}'), 'stock',
                  1.5 if scale == '1' else None, lambda v: f'{v:.2f} ms'))
+for scale in scales:
+    rows.append((f'a resize step to 1600x1000 and back, instructions, scale {scale} (callgrind)',
+                 figure(f'resize-instructions-{scale}'), 'stock', None, lambda v: f'{v / 1e6:.2f}M'))
 rows += [
     ('pointer over the drawing area, 60 moves/s, CPU', figure('pointer'), None, None, lambda v: f'{v:.1f} ms/s'),
     (f'X requests while idle for {idle_seconds} s', figure('idle-requests'), 'stock', None, lambda v: f'{v:.0f}'),
