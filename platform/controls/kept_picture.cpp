@@ -44,7 +44,7 @@ void KeptPicture::layOut(const DeviceGrid& grid)
     grid_ = grid;
     stale_ += fresh;
     // Rows added below are not filled; columns added to filled rows are due to be repainted.
-    filledBands_.resize(static_cast<std::size_t>(BandOf(grid.size().height() - 1) + 1), false);
+    filledBands_.resize(static_cast<std::size_t>(BandOf(grid.size().height() - 1)) + 1, false);
 }
 
 void KeptPicture::renderStale(const QRegion& region)
@@ -132,8 +132,9 @@ QRegion KeptPicture::fillBandsAcross(const QRegion& region)
     QRegion bands;
     for (const QRect& rect : region) {
         for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
-            if (band < static_cast<int>(filledBands_.size()) && !filledBands_[static_cast<std::size_t>(band)]) {
-                filledBands_[static_cast<std::size_t>(band)] = true;
+            const auto index = static_cast<std::size_t>(band);
+            if (index < filledBands_.size() && !filledBands_[index]) {
+                filledBands_[index] = true;
                 bands += bandRect(band);
             }
         }
