@@ -4,6 +4,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -31,7 +32,7 @@ void KeptPicture::layOut(const DeviceGrid& grid)
         // On the same grid the image only grows: shrunk, it keeps its pixels beyond the new size
         // unused, so that a window resized back and forth copies no picture at each step.
         if (pixels.width() > image_.width() || pixels.height() > image_.height()) {
-            image_ = image_.copy(QRect{QPoint{0, 0}, pixels.expandedTo(image_.size())});
+            grow(pixels.expandedTo(image_.size()));
         }
         fresh -= QRect{QPoint{0, 0}, grid_.size()};
     } else {
@@ -45,6 +46,26 @@ void KeptPicture::layOut(const DeviceGrid& grid)
     stale_ += fresh;
     // Rows added below are not filled; columns added to filled rows are due to be repainted.
     filledBands_.resize(static_cast<std::size_t>(BandOf(grid.size().height() - 1)) + 1, false);
+}
+
+// Only the filled rows carry their pixels over: nothing reads a row before it is filled, and the
+// rows left alone take no memory.
+void KeptPicture::grow(const QSize& pixels)
+{
+    QImage grown{pixels, QImage::Format_RGB32};
+    const auto lineBytes = static_cast<std::size_t>(image_.bytesPerLine());
+    int copiedTo = -1;
+    for (int band = 0; band < static_cast<int>(filledBands_.size()); ++band) {
+        if (!isFilled(band)) {
+            continue;
+        }
+        const QRect rows = grid_.pixels(bandRect(band)) & image_.rect();
+        for (int y = std::max(rows.top(), copiedTo + 1); y <= rows.bottom(); ++y) {
+            std::memcpy(grown.scanLine(y), image_.constScanLine(y), lineBytes);
+            copiedTo = y;
+        }
+    }
+    image_ = std::move(grown);
 }
 
 void KeptPicture::renderStale(const QRegion& region)

@@ -66,6 +66,7 @@ private:
         QRect kept;
         std::function<void(QPainter&)> draw;
     };
+    void grow(const QSize& pixels);
     void drawPending(QPainter& painter);
     void renderRects(QPainter& painter, const QRegion& region);
     [[nodiscard]] bool isFilled(int band) const;

@@ -3,7 +3,8 @@
 // while a shape moved over a line before the screen is painted covers it, and the place it left
 // shows the background again. A label moved into the part a grown container gains shows on the
 // screen as in the picture, over the face or over a shape beneath it. A line drawn over a shape
-// that the screen shows straight from the control keeps the shape beneath it.
+// that the screen shows straight from the control keeps the shape beneath it, and lines stay where
+// they are when the container grows.
 
 #include "platform/controls/container.h"
 #include "platform/controls/label.h"
@@ -142,6 +143,37 @@ private Q_SLOTS:
         QCOMPARE(scene.pixelsAt(inside), (QList<QRgb>{kYellow, kYellow, kYellow}));
         QCOMPARE(scene.pixelsAt({25, row}), red);
         QCOMPARE(scene.pixelsAt({62, inside.y()}), (QList<QRgb>{kWhite, kWhite, kWhite}));
+    }
+
+    void linesStayWhenTheContainerGrows()
+    {
+        Scene scene;
+        // The paint box reaches past the container, which then grows over it.
+        scene.box->setBounds({0, 0, 170, 130});
+        scene.container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.container));
+        QCoreApplication::processEvents();
+        scene.box->canvas().moveTo(0, 15);
+        scene.box->canvas().lineTo(90, 15);
+        scene.box->canvas().moveTo(0, 40);
+        scene.box->canvas().lineTo(90, 40);
+        QCoreApplication::processEvents();
+
+        scene.container.resize(170, 130);
+        const QList<QRgb> red{kRed, kRed, kRed};
+        const QList<QRgb> yellow{kYellow, kYellow, kYellow};
+        QCOMPARE(scene.pixelsAt({50, 15}), red);
+        QCOMPARE(scene.pixelsAt({50, 40}), red);
+        QCOMPARE(scene.pixelsAt({15, 15}), red);
+        QCOMPARE(scene.pixelsAt({15, 12}), (QList<QRgb>{kWhite, kWhite, kWhite}));
+        QCOMPARE(scene.pixelsAt({150, 40}), yellow);
+        QCOMPARE(scene.pixelsAt({50, 100}), yellow);
+
+        scene.box->canvas().moveTo(0, 100);
+        scene.box->canvas().lineTo(160, 100);
+        QCOMPARE(scene.pixelsAt({150, 100}), red);
+        QCOMPARE(scene.pixelsAt({150, 90}), yellow);
+        QCOMPARE(scene.pixelsAt({50, 40}), red);
     }
 
     void labelInTheGrownPartShowsAsInThePicture_data()
