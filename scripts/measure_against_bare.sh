@@ -23,10 +23,10 @@
 # involuntary context switches of all its threads, from /proc) in that time.
 #
 # Usage: scripts/measure_against_bare.sh [build-dir] [runs] [bench-build-dir]
-#        (defaults: build/default, 5 runs of each timed figure; the program and its driver
-#        measure_realtime come from build-dir, the programs it is measured against and the
-#        request counter from bench-build-dir, by default build-dir too; build first, e.g. with
-#        make build)
+#        (defaults: build/default, 5 runs of each timed figure and 7 times as many starts; the
+#        program and its driver measure_realtime come from build-dir, the programs it is measured
+#        against and the request counter from bench-build-dir, by default build-dir too; build
+#        first, e.g. with make build)
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -173,7 +173,9 @@ map_time() {
     wait "$pid" 2>/dev/null
     [ -s "$file" ] && echo $((($(cat "$file") - start) / 1000))
 }
-for ((run = 0; run < runs; run++)); do
+# A start takes a few tenths of a second and varies by milliseconds, so it is timed seven times
+# as often as the other figures.
+for ((run = 0; run < 7 * runs; run++)); do
     echo "map program $(map_time program "$program")" >>"$results"
     echo "map stock $(map_time stock "$others/stock_window")" >>"$results"
     echo "map bare $(map_time bare "$others/bare_window")" >>"$results"
