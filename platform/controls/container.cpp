@@ -124,6 +124,15 @@ std::optional<QColor> Container::plainBackground() const
     return color.alpha() == 255 ? std::optional<QColor>{color} : std::nullopt;
 }
 
+std::optional<QColor> Container::plainFaceUnder(const QRect& rect) const
+{
+    const QMargins edges = faceEdges();
+    if (!edges.isNull() && !this->rect().marginsRemoved(edges).contains(rect)) {
+        return std::nullopt;
+    }
+    return plainBackground();
+}
+
 // The picture is laid out for where the container lies in its window: on a fractional scale,
 // moving it by a pixel can shift its device pixel grid.
 void Container::layOutPicture()
@@ -136,13 +145,15 @@ void Container::layOutPicture()
 // rounding of a scaled fill.
 void Container::renderPart(QPainter& painter, const QRect& rect)
 {
+    // The graphic controls get their transform set afresh, each its own.
     if (const std::optional<QColor> plain = plainBackground()) {
-        // The graphic controls get their transform set afresh, each its own.
         painter.resetTransform();
         painter.fillRect(picture_.grid().pixels(rect), *plain);
     } else {
         paintBackground(painter, rect);
+        painter.resetTransform();
     }
+    paintFaceEdges(painter, rect, picture_.grid());
     host_.paint(painter, rect, picture_.grid());
 }
 
@@ -238,6 +249,7 @@ QRegion Container::paintOutOfDate(QPainter& painter, const QRegion& painted)
             painter.setClipRect(pixels);
         }
         painter.fillRect(pixels, *plain);
+        paintFaceEdges(painter, rect, grid);
         for (const std::size_t rectEnd = lookEnds_[end++]; look < rectEnd; ++look) {
             const GraphicHost::PlacedLook& placed = looks_[look];
             const QRect source = placed.pixels.translated(-placed.at) & placed.picture->rect();

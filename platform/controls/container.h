@@ -5,6 +5,7 @@
 #include "platform/painting/color.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QRegion>
 #include <QWidget>
 
@@ -53,14 +54,23 @@ public:
     // screenshots).
     [[nodiscard]] QImage renderedImage();
 
-    // The one colour the container's face is, if it is plain (see plainBackground).
-    [[nodiscard]] std::optional<QColor> plainFace() const { return plainBackground(); }
+    // The one colour the container's face is under `rect`, if it is plain there (see
+    // plainBackground and faceEdges).
+    [[nodiscard]] std::optional<QColor> plainFaceUnder(const QRect& rect) const;
 
 protected:
     // Paints the container's own face under its graphic controls.
     virtual void paintBackground(QPainter& painter, const QRect& rect);
     // The one colour paintBackground fills with, if it does no more than that.
     [[nodiscard]] virtual std::optional<QColor> plainBackground() const;
+    // Paints what the face shows along its edges over its background, such as a bevel, within
+    // `rect`: the painter draws on the device pixels that `grid` lays the container's pixels on.
+    virtual void paintFaceEdges(QPainter& /*painter*/, const QRect& /*rect*/,
+                                const DeviceGrid& /*grid*/) const
+    {
+    }
+    // How far in from each side paintFaceEdges paints.
+    [[nodiscard]] virtual QMargins faceEdges() const { return {}; }
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -39,6 +39,20 @@ void GraphicControl::tellAssistiveTechnology(QAccessible::Event event)
     }
 }
 
+// A control painted before this one would show through it, or under the edges of its fill.
+std::optional<QColor> GraphicControl::plainFaceBeneath() const
+{
+    for (const GraphicControl* control : container_->graphicControls()) {
+        if (control == this) {
+            break;
+        }
+        if (control->isVisible() && control->bounds().intersects(bounds_)) {
+            return std::nullopt;
+        }
+    }
+    return container_->plainFaceUnder(bounds_);
+}
+
 void GraphicControl::setBounds(const QRect& bounds)
 {
     if (bounds == bounds_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -91,6 +92,9 @@ Q_SIGNALS:
 protected:
     // Tells assistive technology of a change, when it is listening and sees the control.
     void tellAssistiveTechnology(QAccessible::Event event);
+    // The one colour the control is painted on, when it lies on a plain part of its container's
+    // face that no control painted before it crosses.
+    [[nodiscard]] std::optional<QColor> plainFaceBeneath() const;
 
 private:
     Container* container_;

@@ -113,8 +113,8 @@ std::optional<GraphicControl::DeviceLook> Label::deviceLook(const QTransform& to
     if (width() <= 0 || height() <= 0) {
         return DeviceLook{};
     }
-    const std::optional<QColor> face = container()->plainFace();
-    if (!face || !liesOnFaceAlone()) {
+    const std::optional<QColor> face = plainFaceBeneath();
+    if (!face) {
         return std::nullopt;
     }
     const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
@@ -148,20 +148,6 @@ std::optional<GraphicControl::DeviceLook> Label::deviceLook(const QTransform& to
         look_ = std::move(look);
     }
     return DeviceLook{&lookPicture_, wholeShift + lookCorner_};
-}
-
-// A control painted before the label would show through it, or under the edges of its fill.
-bool Label::liesOnFaceAlone() const
-{
-    for (const GraphicControl* control : container()->graphicControls()) {
-        if (control == this) {
-            return true;
-        }
-        if (control->isVisible() && control->bounds().intersects(bounds())) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace platform

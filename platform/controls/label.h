@@ -69,8 +69,6 @@ private:
         bool operator==(const Look&) const = default;
     };
 
-    [[nodiscard]] bool liesOnFaceAlone() const;
-
     QString caption_;
     Alignment alignment_ = Alignment::Left;
     bool wordWrap_ = false;

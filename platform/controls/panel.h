@@ -12,8 +12,8 @@ public:
     explicit Panel(QWidget* parent);
 
 protected:
-    void paintBackground(QPainter& painter, const QRect& rect) override;
-    [[nodiscard]] std::optional<QColor> plainBackground() const override { return std::nullopt; }
+    void paintFaceEdges(QPainter& painter, const QRect& rect, const DeviceGrid& grid) const override;
+    [[nodiscard]] QMargins faceEdges() const override { return {2, 2, 2, 2}; }
 };
 
 }  // namespace platform

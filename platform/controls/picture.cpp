@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -52,6 +53,7 @@ void Picture::canvasChanged()
 void Picture::prepareShown()
 {
     shown_ = transparent_ ? WithBottomLeftTransparent(canvas_) : canvas_;
+    look_.reset();
     invalidate();
 }
 
@@ -60,6 +62,42 @@ void Picture::paint(QPainter& painter) const
     if (!shown_.isNull()) {
         painter.drawImage(QPoint{0, 0}, shown_);
     }
+}
+
+// Painted as the container would paint it, under the same scale and the same fraction of a device
+// pixel, on its face: only whole device pixels move.
+std::optional<GraphicControl::DeviceLook> Picture::deviceLook(const QTransform& toDevice) const
+{
+    if (width() <= 0 || height() <= 0) {
+        return DeviceLook{};
+    }
+    const std::optional<QColor> face = plainFaceBeneath();
+    if (!face) {
+        return std::nullopt;
+    }
+    const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
+                            static_cast<int>(std::floor(toDevice.dy()))};
+    const Look look{.size = QSize{width(), height()},
+                    .face = *face,
+                    .scaleX = toDevice.m11(),
+                    .scaleY = toDevice.m22(),
+                    .fractionX = toDevice.dx() - wholeShift.x(),
+                    .fractionY = toDevice.dy() - wholeShift.y()};
+    // The margin takes whatever the scaled edges round onto; the container copies only the
+    // control's own device pixels.
+    constexpr int margin = 2;
+    if (look_ != look) {
+        const QSize pixels{static_cast<int>(std::ceil(look.scaleX * width())) + 2 * margin + 1,
+                           static_cast<int>(std::ceil(look.scaleY * height())) + 2 * margin + 1};
+        lookPicture_ = QImage{pixels, QImage::Format_RGB32};
+        lookPicture_.fill(look.face);
+        QPainter painter{&lookPicture_};
+        painter.setTransform(
+            {look.scaleX, 0, 0, look.scaleY, look.fractionX + margin, look.fractionY + margin});
+        paint(painter);
+        look_ = look;
+    }
+    return DeviceLook{&lookPicture_, wholeShift - QPoint{margin, margin}};
 }
 
 }  // namespace platform

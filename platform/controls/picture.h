@@ -2,7 +2,11 @@
 
 #include "graphic_control.h"
 
+#include <QColor>
 #include <QImage>
+#include <QSize>
+
+#include <optional>
 
 namespace platform {
 
@@ -23,13 +27,30 @@ public:
     void canvasChanged();
 
     void paint(QPainter& painter) const override;
+    // On a plain face that no control beneath it crosses, the picture as painted there.
+    [[nodiscard]] std::optional<DeviceLook> deviceLook(const QTransform& toDevice) const override;
 
 private:
+    // Everything the control's device pixels depend on, besides what it shows, but which whole
+    // device pixel its corner falls on.
+    struct Look {
+        QSize size;
+        QColor face;
+        qreal scaleX = 1;
+        qreal scaleY = 1;
+        qreal fractionX = 0;
+        qreal fractionY = 0;
+        bool operator==(const Look&) const = default;
+    };
+
     void prepareShown();
 
     QImage canvas_;
     QImage shown_;
     bool transparent_ = false;
+    // The last look asked for, painted with a margin on the face, until the picture shown changes.
+    mutable std::optional<Look> look_;
+    mutable QImage lookPicture_;
 };
 
 // `image` with every pixel of the colour of its bottom-left pixel made transparent.
