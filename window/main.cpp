@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     QApplication application{arguments.count(), arguments.values()};
     crashWatch.end();
     startup::TellXlibLossInOneLine();
-    startup::WatchPlatformConnection();
+    const startup::PlatformConnectionWatch connectionWatch;
     display.end();
     if (const std::string problem = startup::ScreenProblem(request); !problem.empty()) {
         std::fprintf(stderr, "balistrophe: %s\n", problem.c_str());

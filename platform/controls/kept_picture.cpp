@@ -95,16 +95,20 @@ QRect KeptPicture::bandRect(int band) const
     return QRect{0, band * kBandRows, grid_.size().width(), kBandRows} & QRect{QPoint{0, 0}, grid_.size()};
 }
 
+bool KeptPicture::isFilledAcross(const QRect& rect) const
+{
+    for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
+        if (!isFilled(band)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KeptPicture::isFilledAcross(const QRegion& region) const
 {
-    return std::all_of(region.begin(), region.end(), [this](const QRect& rect) {
-        for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
-            if (!isFilled(band)) {
-                return false;
-            }
-        }
-        return true;
-    });
+    return std::all_of(region.begin(), region.end(),
+                       [this](const QRect& rect) { return isFilledAcross(rect); });
 }
 
 QRegion KeptPicture::unfilledIn(const QRegion& region) const
@@ -127,17 +131,11 @@ QRegion KeptPicture::filledIn(const QRegion& region) const
     }
     QRegion filled;
     for (const QRect& rect : region) {
-        const int first = BandOf(rect.top());
-        const int last = BandOf(rect.bottom());
-        int band = first;
-        while (band <= last && isFilled(band)) {
-            ++band;
-        }
-        if (band > last) {
+        if (isFilledAcross(rect)) {
             filled += rect;
             continue;
         }
-        for (band = first; band <= last; ++band) {
+        for (int band = BandOf(rect.top()); band <= BandOf(rect.bottom()); ++band) {
             if (isFilled(band)) {
                 filled += rect & bandRect(band);
             }

@@ -71,6 +71,7 @@ private:
     void renderRects(QPainter& painter, const QRegion& region);
     [[nodiscard]] bool isFilled(int band) const;
     [[nodiscard]] QRect bandRect(int band) const;
+    [[nodiscard]] bool isFilledAcross(const QRect& rect) const;
     [[nodiscard]] bool isFilledAcross(const QRegion& region) const;
     [[nodiscard]] QRegion unfilledIn(const QRegion& region) const;
     [[nodiscard]] QRegion filledIn(const QRegion& region) const;

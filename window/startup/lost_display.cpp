@@ -165,12 +165,19 @@ void TellXlibLossInOneLine()
 #endif
 }
 
-void WatchPlatformConnection()
+PlatformConnectionWatch::PlatformConnectionWatch()
 {
 #if defined(BALISTROPHE_HAVE_XCB)
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         PlatformConnection() = x11->connection();
     }
+#endif
+}
+
+PlatformConnectionWatch::~PlatformConnectionWatch()
+{
+#if defined(BALISTROPHE_HAVE_XCB)
+    PlatformConnection() = nullptr;
 #endif
 }
 

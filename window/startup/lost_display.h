@@ -25,10 +25,17 @@ bool DisplayLossTold();
 // Qt's xcb platform puts in a handler of its own when it connects.
 void TellXlibLossInOneLine();
 
-// From this call on, once the application has connected to an X server, whatever Qt says while
+// While one lives, made once the application has connected to an X server, whatever Qt says while
 // that connection is broken is told as its loss, in that one line, and the program exits with
 // status 1: Qt may warn of a request the broken connection refuses before it notices the break.
-void WatchPlatformConnection();
+// Made after the application object, it ends before the application closes the connection.
+class PlatformConnectionWatch {
+public:
+    PlatformConnectionWatch();
+    ~PlatformConnectionWatch();
+    PlatformConnectionWatch(const PlatformConnectionWatch&) = delete;
+    PlatformConnectionWatch& operator=(const PlatformConnectionWatch&) = delete;
+};
 
 // The line, with its newline, that tells of the loss of `display`.
 std::string LostDisplayLine(const std::string& display);
