@@ -3,7 +3,12 @@
 #include "container.h"
 #include "graphic_host.h"
 
+#include <QImage>
 #include <QMetaMethod>
+#include <QPainter>
+#include <QTransform>
+
+#include <cmath>
 
 namespace platform {
 
@@ -51,6 +56,38 @@ std::optional<QColor> GraphicControl::plainFaceBeneath() const
         }
     }
     return container_->plainFaceUnder(bounds_);
+}
+
+namespace {
+
+constexpr int kFaceLookMargin = 2;
+
+}  // namespace
+
+QPoint GraphicControl::WholeDeviceShift(const QTransform& toDevice)
+{
+    return {static_cast<int>(std::floor(toDevice.dx())), static_cast<int>(std::floor(toDevice.dy()))};
+}
+
+QImage GraphicControl::paintedOnFace(const QColor& face, const QTransform& toDevice) const
+{
+    const QPoint wholeShift = WholeDeviceShift(toDevice);
+    const qreal scaleX = toDevice.m11();
+    const qreal scaleY = toDevice.m22();
+    const QSize pixels{static_cast<int>(std::ceil(scaleX * width())) + 2 * kFaceLookMargin + 1,
+                       static_cast<int>(std::ceil(scaleY * height())) + 2 * kFaceLookMargin + 1};
+    QImage picture{pixels, QImage::Format_RGB32};
+    picture.fill(face);
+    QPainter painter{&picture};
+    painter.setTransform({scaleX, 0, 0, scaleY, toDevice.dx() - wholeShift.x() + kFaceLookMargin,
+                          toDevice.dy() - wholeShift.y() + kFaceLookMargin});
+    paint(painter);
+    return picture;
+}
+
+GraphicControl::DeviceLook GraphicControl::LookOnFace(const QImage& picture, const QTransform& toDevice)
+{
+    return DeviceLook{&picture, WholeDeviceShift(toDevice) - QPoint{kFaceLookMargin, kFaceLookMargin}};
 }
 
 void GraphicControl::setBounds(const QRect& bounds)

@@ -95,6 +95,16 @@ protected:
     // The one colour the control is painted on, when it lies on a plain part of its container's
     // face that no control painted before it crosses.
     [[nodiscard]] std::optional<QColor> plainFaceBeneath() const;
+    // A look painted on the face moves by the whole device pixels `toDevice` moves the control's
+    // corner by; the painting itself takes the rest, the fraction of a device pixel.
+    [[nodiscard]] static QPoint WholeDeviceShift(const QTransform& toDevice);
+    // The control painted on `face` into a small picture, as the container paints it under
+    // `toDevice` but for the whole device pixels, with a margin that takes whatever the scaled
+    // edges round onto.
+    [[nodiscard]] QImage paintedOnFace(const QColor& face, const QTransform& toDevice) const;
+    // Where a picture paintedOnFace made lands under `toDevice`; the container copies only the
+    // control's own device pixels of it.
+    [[nodiscard]] static DeviceLook LookOnFace(const QImage& picture, const QTransform& toDevice);
 
 private:
     Container* container_;

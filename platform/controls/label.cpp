@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace platform {
@@ -117,8 +116,7 @@ std::optional<GraphicControl::DeviceLook> Label::deviceLook(const QTransform& to
     if (!face) {
         return std::nullopt;
     }
-    const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
-                            static_cast<int>(std::floor(toDevice.dy()))};
+    const QPoint wholeShift = WholeDeviceShift(toDevice);
     Look look{caption_,
               QSize{width(), height()},
               container()->font(),
@@ -133,21 +131,10 @@ std::optional<GraphicControl::DeviceLook> Label::deviceLook(const QTransform& to
               toDevice.dx() - wholeShift.x(),
               toDevice.dy() - wholeShift.y()};
     if (look_ != look) {
-        // The margin takes whatever the scaled edges round onto; the container copies only the
-        // label's own device pixels.
-        constexpr int margin = 2;
-        const QSize pixels{static_cast<int>(std::ceil(look.scaleX * width())) + 2 * margin + 1,
-                           static_cast<int>(std::ceil(look.scaleY * height())) + 2 * margin + 1};
-        lookPicture_ = QImage{pixels, QImage::Format_RGB32};
-        lookPicture_.fill(look.face);
-        QPainter painter{&lookPicture_};
-        painter.setTransform(
-            {look.scaleX, 0, 0, look.scaleY, look.fractionX + margin, look.fractionY + margin});
-        paint(painter);
-        lookCorner_ = {-margin, -margin};
+        lookPicture_ = paintedOnFace(look.face, toDevice);
         look_ = std::move(look);
     }
-    return DeviceLook{&lookPicture_, wholeShift + lookCorner_};
+    return LookOnFace(lookPicture_, toDevice);
 }
 
 }  // namespace platform

@@ -74,11 +74,9 @@ private:
     bool wordWrap_ = false;
     bool transparent_ = false;
     Color color_ = colors::clBtnFace;
-    // The last look asked for, painted with a margin on the face, and where its corner pixel lies
-    // from the device pixel where the label's corner falls.
+    // The last look asked for, painted on the face.
     mutable std::optional<Look> look_;
     mutable QImage lookPicture_;
-    mutable QPoint lookCorner_;
 };
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -75,29 +74,18 @@ std::optional<GraphicControl::DeviceLook> Picture::deviceLook(const QTransform& 
     if (!face) {
         return std::nullopt;
     }
-    const QPoint wholeShift{static_cast<int>(std::floor(toDevice.dx())),
-                            static_cast<int>(std::floor(toDevice.dy()))};
+    const QPoint wholeShift = WholeDeviceShift(toDevice);
     const Look look{.size = QSize{width(), height()},
                     .face = *face,
                     .scaleX = toDevice.m11(),
                     .scaleY = toDevice.m22(),
                     .fractionX = toDevice.dx() - wholeShift.x(),
                     .fractionY = toDevice.dy() - wholeShift.y()};
-    // The margin takes whatever the scaled edges round onto; the container copies only the
-    // control's own device pixels.
-    constexpr int margin = 2;
     if (look_ != look) {
-        const QSize pixels{static_cast<int>(std::ceil(look.scaleX * width())) + 2 * margin + 1,
-                           static_cast<int>(std::ceil(look.scaleY * height())) + 2 * margin + 1};
-        lookPicture_ = QImage{pixels, QImage::Format_RGB32};
-        lookPicture_.fill(look.face);
-        QPainter painter{&lookPicture_};
-        painter.setTransform(
-            {look.scaleX, 0, 0, look.scaleY, look.fractionX + margin, look.fractionY + margin});
-        paint(painter);
+        lookPicture_ = paintedOnFace(look.face, toDevice);
         look_ = look;
     }
-    return DeviceLook{&lookPicture_, wholeShift - QPoint{margin, margin}};
+    return LookOnFace(lookPicture_, toDevice);
 }
 
 }  // namespace platform

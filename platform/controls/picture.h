@@ -48,7 +48,7 @@ private:
     QImage canvas_;
     QImage shown_;
     bool transparent_ = false;
-    // The last look asked for, painted with a margin on the face, until the picture shown changes.
+    // The last look asked for, painted on the face, until the picture shown changes.
     mutable std::optional<Look> look_;
     mutable QImage lookPicture_;
 };
